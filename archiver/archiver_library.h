@@ -1,0 +1,28 @@
+// The archiver library libunlha32.so, loaded by name at the first call of any
+// of its functions (the executable's directory first, then the system's
+// library search); each function is looked up at its first call and kept.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tavnix {
+
+// The library or one of its functions cannot be found. The message is the
+// dynamic loader's own text, which names what is missing.
+class ArchiverUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using WindowHandle = std::uintptr_t;
+
+int CallUnlha(WindowHandle owner, char *command, char *output, std::uint32_t size);
+int CallUnlhaConfigDialog(WindowHandle owner, char *options, std::int32_t mode);
+std::int16_t CallUnlhaGetVersion();
+
+// The file name the library is loaded by.
+constexpr const char *ArchiverLibraryName = "libunlha32.so";
+
+}  // namespace tavnix

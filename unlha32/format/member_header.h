@@ -1,0 +1,37 @@
+// One archive member's header, as read from any header level.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace unlha32 {
+
+struct MemberHeader {
+    std::string method;              // the five-byte method ID, e.g. "-lh5-"
+    int level = 0;                   // header level, 0 to 3
+    std::uint8_t osId = 0;           // OS ID byte ('U', 'M', ...); 0 when none
+    std::uint64_t compressedSize = 0;  // bytes of data after the header
+    std::uint64_t originalSize = 0;
+    std::uint16_t crc = 0;           // CRC-16 of the original data
+    std::int64_t mtime = 0;          // modification time, Unix seconds, UTC
+    std::uint8_t msdosAttributes = 0;
+
+    // The member's path as stored: raw bytes in the archive's charset, with
+    // every OS's separators ('\\', '/', 0xFF) turned into '/'. Directories
+    // carry no trailing '/'.
+    std::string path;
+    // For a symbolic link, the target's raw bytes (from "link|target").
+    std::optional<std::string> linkTarget;
+    bool isDirectory = false;        // -lhd- without a link target
+
+    std::optional<std::uint16_t> unixMode;  // st_mode bits, type included
+    std::optional<std::uint16_t> uid;
+    std::optional<std::uint16_t> gid;
+    std::string comment;
+
+    std::uint64_t headerOffset = 0;  // where the header starts in the file
+    std::uint64_t dataOffset = 0;    // where the compressed data starts
+};
+
+}  // namespace unlha32
