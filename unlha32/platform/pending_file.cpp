@@ -1,0 +1,150 @@
+#include "unlha32/platform/pending_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "unlha32/platform/folder_walk.h"
+#include "unlha32/platform/io_failure.h"
+#include "unlha32/platform/target_directory.h"
+#include "unlha32/platform/temporary_name.h"
+
+namespace unlha32 {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr mode_t kPermissionBits = 0777;  // no setuid, setgid or sticky bit is ever restored
+
+void WriteAll(int fd, const std::uint8_t *data, std::size_t size, const std::string &shown) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw SystemFailure(shown, "に書き込めません", errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// renameat2(RENAME_NOREPLACE), or link-then-unlink where the file system
+// lacks it: both fail with EEXIST rather than replace.
+int RenameNoReplace(int folder, const char *from, const char *to) {
+    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (::linkat(folder, from, folder, to, 0) != 0) return -1;
+    ::unlinkat(folder, from, 0);
+    return 0;
+}
+
+}  // namespace
+
+PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<std::string> components,
+                         std::vector<std::vector<std::string>> createdFolders)
+    : owner_(owner), folder_(std::move(folder)), components_(std::move(components)),
+      createdFolders_(std::move(createdFolders)) {
+    for (int attempt = 0;; ++attempt) {
+        temporaryName_ = TemporaryName();
+        const int fd = ::openat(folder_.Get(), temporaryName_.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            file_ = UniqueFd(fd);
+            break;
+        }
+        if (errno == EINTR || (errno == EEXIST && attempt < 100)) continue;
+        const int error = errno;
+        temporaryName_.clear();
+        Abandon();
+        throw SystemFailure(FinalPath(), "を作成できません", error);
+    }
+    buffer_.reserve(kBufferSize);
+}
+
+PendingFile::~PendingFile() {
+    if (!committed_) Abandon();
+}
+
+std::string PendingFile::FinalPath() const { return owner_.DisplayPath(components_); }
+
+void PendingFile::Write(const std::uint8_t *data, std::size_t size) {
+    if (committed_ || failed_) throw IoError("「" + FinalPath() + "」への書き込みは既に終わっています。");
+    try {
+        if (buffer_.size() + size <= kBufferSize) {
+            buffer_.insert(buffer_.end(), data, data + size);
+            return;
+        }
+        Flush();
+        if (size >= kBufferSize) {
+            WriteAll(file_.Get(), data, size, FinalPath());
+        } else {
+            buffer_.assign(data, data + size);
+        }
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+}
+
+void PendingFile::Flush() {
+    if (buffer_.empty()) return;
+    WriteAll(file_.Get(), buffer_.data(), buffer_.size(), FinalPath());
+    buffer_.clear();
+}
+
+void PendingFile::Commit(std::optional<mode_t> mode, std::optional<std::int64_t> mtime, bool replaceExisting) {
+    if (committed_ || failed_) throw IoError("「" + FinalPath() + "」への書き込みは既に終わっています。");
+    failed_ = true;  // until the rename succeeds, whatever throws leaves only cleanup to do
+    const std::string shown = FinalPath();
+    Flush();
+    const mode_t permissions = mode ? (*mode & kPermissionBits) : owner_.DefaultFileMode();
+    if (::fchmod(file_.Get(), permissions) != 0) throw SystemFailure(shown, "の属性を設定できません", errno);
+    if (mtime) {
+        const struct timespec times[2] = {{static_cast<time_t>(*mtime), 0}, {static_cast<time_t>(*mtime), 0}};
+        if (::futimens(file_.Get(), times) != 0) throw SystemFailure(shown, "の日時を設定できません", errno);
+    }
+    const std::string &name = components_.back();
+    // Replacing a file by rename is atomic for programs, but without a flush a
+    // crash soon after could leave neither the old contents nor the new ones.
+    // New names need no such care, and skipping it keeps extraction fast.
+    if (replaceExisting && EntryAt(folder_.Get(), name, shown) == EntryKind::File) {
+        if (::fsync(file_.Get()) != 0) throw SystemFailure(shown, "に書き込めません", errno);
+    }
+    if (::close(file_.Release()) != 0) throw SystemFailure(shown, "に書き込めません", errno);
+
+    const int renamed = replaceExisting
+        ? ::renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), name.c_str())
+        : RenameNoReplace(folder_.Get(), temporaryName_.c_str(), name.c_str());
+    if (renamed != 0) {
+        const int error = errno;
+        if (error == EEXIST) throw IoError("「" + shown + "」は既に存在するため、置き換えません。");
+        if (error == EISDIR || error == ENOTEMPTY) {
+            throw IoError("「" + shown + "」はフォルダーなので、ファイルで置き換えられません。");
+        }
+        throw SystemFailure(shown, "を作成できません", error);
+    }
+    committed_ = true;
+}
+
+void PendingFile::Abandon() noexcept {
+    file_.Reset();
+    if (!temporaryName_.empty()) ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+    folder_.Reset();
+    // The folders made only for this file go too, deepest first, unless
+    // something else has been put in them meanwhile (rmdir then refuses).
+    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
+        if (owner_.WasMadeAsDirectory(*it)) break;
+        try {
+            const UniqueFd parent = OpenFolder({owner_.RootFd(), owner_.Path()}, *it, it->size() - 1, false);
+            if (!parent.Valid() || ::unlinkat(parent.Get(), it->back().c_str(), AT_REMOVEDIR) != 0) break;
+        } catch (...) {
+            break;
+        }
+    }
+}
+
+}  // namespace unlha32

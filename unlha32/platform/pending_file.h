@@ -1,0 +1,65 @@
+// A file being extracted: written under a temporary name in its final folder
+// and given its real name only by Commit, once the caller has checked it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "unlha32/codec/byte_streams.h"
+#include "unlha32/platform/unique_fd.h"
+
+namespace unlha32 {
+
+class TargetDirectory;
+
+class PendingFile : public ByteSink {
+public:
+    // Made by TargetDirectory::BeginFile; must not outlive it.
+    PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<std::string> components,
+                std::vector<std::vector<std::string>> createdFolders);
+    ~PendingFile() override;  // not committed: the temporary file is removed
+    PendingFile(const PendingFile &) = delete;
+    PendingFile &operator=(const PendingFile &) = delete;
+
+    // Buffered; a write the system refuses (disk full, file too large, quota)
+    // throws IoError naming the file. After a throw the file can only be
+    // dropped.
+    void Write(const std::uint8_t *data, std::size_t size) override;
+
+    // Gives the file its final name:
+    //  - `mode`: permission bits; setuid, setgid, sticky and the file-type bits
+    //    are dropped. Without one, 0666 less the process's umask.
+    //  - `mtime`: Unix seconds, set as modification and access time. Without
+    //    one, the file keeps the time it was written.
+    //  - `replaceExisting` false: fails with IoError, keeping what is there,
+    //    if anything (file, folder, link) sits at the name, checked atomically
+    //    by the rename itself. True: an existing file or symbolic link at the
+    //    name is replaced atomically (the link itself, never what it points
+    //    to); a folder is never replaced.
+    // After a throw the temporary file is still removed by the destructor.
+    void Commit(std::optional<mode_t> mode, std::optional<std::int64_t> mtime, bool replaceExisting);
+
+    // The temporary name inside the final folder (for tests and messages).
+    const std::string &TemporaryName() const { return temporaryName_; }
+
+private:
+    void Flush();
+    void Abandon() noexcept;
+    std::string FinalPath() const;
+
+    TargetDirectory &owner_;
+    UniqueFd folder_;
+    std::vector<std::string> components_;
+    std::vector<std::vector<std::string>> createdFolders_;  // made for this file, deepest last
+    std::string temporaryName_;
+    UniqueFd file_;
+    std::vector<std::uint8_t> buffer_;
+    bool committed_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace unlha32

@@ -1,0 +1,197 @@
+#include "unlha32/platform/target_directory.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "unlha32/platform/folder_walk.h"
+#include "unlha32/platform/io_failure.h"
+#include "unlha32/platform/link_containment.h"
+#include "unlha32/platform/member_path.h"
+#include "unlha32/platform/temporary_name.h"
+
+namespace unlha32 {
+
+namespace {
+
+constexpr mode_t kPermissionBits = 0777;  // no setuid, setgid or sticky bit is ever restored
+
+// The process's umask without changing it (Linux 4.7 and later show it in
+// /proc); otherwise set and put back at once.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Creates `path` and its parents, following links: the path is the user's.
+void CreateFolders(const std::string &path) {
+    for (std::size_t end = 1; end <= path.size(); ++end) {
+        if (end != path.size() && path[end] != '/') continue;
+        const std::string prefix = path.substr(0, end);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+            throw SystemFailure(prefix, "を作成できません", errno);
+        }
+    }
+}
+
+std::vector<std::string> Parent(const std::vector<std::string> &components) {
+    return {components.begin(), components.end() - 1};
+}
+
+void RequireComponents(const std::vector<std::string> &components) {
+    if (components.empty()) throw IoError("展開先の中の名前が空です。");
+}
+
+}  // namespace
+
+TargetDirectory::TargetDirectory(const std::string &path) : path_(path.empty() ? "." : path) {
+    defaultFileMode_ = 0666 & ~CurrentUmask();
+    int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        CreateFolders(path_);
+        fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        if (errno == ENOTDIR) throw IoError("展開先「" + path_ + "」はフォルダーではありません。");
+        throw SystemFailure(path_, "を展開先として開けません", errno);
+    }
+    root_ = UniqueFd(fd);
+}
+
+TargetDirectory::~TargetDirectory() = default;
+
+std::string TargetDirectory::DisplayPath(const std::vector<std::string> &components) const {
+    return ShownPath({root_.Get(), path_}, components, components.size());
+}
+
+EntryKind TargetDirectory::Existing(const std::vector<std::string> &components) const {
+    RequireComponents(components);
+    const UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, false);
+    if (!folder.Valid()) return EntryKind::Nothing;
+    return EntryAt(folder.Get(), components.back(), DisplayPath(components));
+}
+
+std::unique_ptr<PendingFile> TargetDirectory::BeginFile(const std::vector<std::string> &components) {
+    RequireComponents(components);
+    std::vector<std::vector<std::string>> created;
+    UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true, &created);
+    return std::make_unique<PendingFile>(*this, std::move(folder), components, std::move(created));
+}
+
+void TargetDirectory::MakeDirectory(const std::vector<std::string> &components, std::optional<mode_t> mode,
+                                    std::optional<std::int64_t> mtime) {
+    RequireComponents(components);
+    OpenFolder({root_.Get(), path_}, components, components.size(), true);
+    FolderAttributes &attributes = folders_[JoinComponents(components)];
+    attributes.components = components;
+    if (mode) attributes.mode = *mode & kPermissionBits;
+    if (mtime) attributes.mtime = mtime;
+}
+
+bool TargetDirectory::WasMadeAsDirectory(const std::vector<std::string> &components) const {
+    return folders_.count(JoinComponents(components)) != 0;
+}
+
+void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, std::string_view target,
+                                  bool replaceExisting) {
+    RequireComponents(components);
+    const std::string shown = DisplayPath(components);
+    const std::string targetText(target);
+    if (target.empty() || target.find('\0') != std::string_view::npos) {
+        throw IoError("シンボリックリンク「" + shown + "」の指す先が正しくないため、作成しません。");
+    }
+    if (target.front() == '/') {
+        throw IoError("シンボリックリンク「" + shown + "」は絶対パス「" + targetText +
+                      "」を指しています。展開先の外を指すリンクは作成しません。");
+    }
+    const UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true);
+    const std::vector<std::string> parent = Parent(components);
+    const PlannedLink planned{components, targetText};
+    if (!LinkStaysInside(root_.Get(), parent, target, planned)) {
+        throw IoError("シンボリックリンク「" + shown + "」の指す「" + targetText +
+                      "」は展開先の外にあるため、作成しません。");
+    }
+    // A new link can change where an earlier one leads ("a -> b/.." is fine
+    // until "b -> ." appears): every link of this extraction must stay inside.
+    for (const std::vector<std::string> &earlier : links_) {
+        if (earlier == components) continue;
+        const UniqueFd earlierFolder = OpenFolder({root_.Get(), path_}, earlier, earlier.size() - 1, false);
+        if (!earlierFolder.Valid()) continue;
+        char buffer[4096];
+        const ssize_t length = ::readlinkat(earlierFolder.Get(), earlier.back().c_str(), buffer, sizeof buffer);
+        if (length < 0) continue;  // no longer a link
+        if (!LinkStaysInside(root_.Get(), Parent(earlier), std::string_view(buffer, length), planned)) {
+            throw IoError("シンボリックリンク「" + shown + "」を作ると、先に作った「" + DisplayPath(earlier) +
+                          "」が展開先の外を指すことになるため、作成しません。");
+        }
+    }
+
+    const EntryKind existing = EntryAt(folder.Get(), components.back(), shown);
+    if (existing == EntryKind::Directory) {
+        throw IoError("「" + shown + "」はフォルダーなので、シンボリックリンクで置き換えません。");
+    }
+    if (existing != EntryKind::Nothing && !replaceExisting) {
+        throw IoError("「" + shown + "」は既に存在するため、置き換えません。");
+    }
+
+    // Made under a temporary name and renamed, so the name is replaced in one step.
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = TemporaryName();
+        if (::symlinkat(targetText.c_str(), folder.Get(), temporary.c_str()) == 0) break;
+        if (errno != EEXIST || attempt >= 100) throw SystemFailure(shown, "を作成できません", errno);
+    }
+    const int renamed = replaceExisting
+        ? ::renameat(folder.Get(), temporary.c_str(), folder.Get(), components.back().c_str())
+        : ::renameat2(folder.Get(), temporary.c_str(), folder.Get(), components.back().c_str(), RENAME_NOREPLACE);
+    if (renamed != 0) {
+        const int error = errno;
+        ::unlinkat(folder.Get(), temporary.c_str(), 0);
+        if (error == EEXIST) throw IoError("「" + shown + "」は既に存在するため、置き換えません。");
+        if (error == EISDIR) throw IoError("「" + shown + "」はフォルダーなので、シンボリックリンクで置き換えません。");
+        throw SystemFailure(shown, "を作成できません", error);
+    }
+    if (std::find(links_.begin(), links_.end(), components) == links_.end()) links_.push_back(components);
+}
+
+void TargetDirectory::Finish() {
+    std::vector<const FolderAttributes *> order;
+    for (const auto &entry : folders_) order.push_back(&entry.second);
+    std::stable_sort(order.begin(), order.end(), [](const FolderAttributes *a, const FolderAttributes *b) {
+        return a->components.size() > b->components.size();
+    });
+    std::optional<IoError> first;
+    for (const FolderAttributes *folder : order) {
+        if (!folder->mode && !folder->mtime) continue;
+        try {
+            const UniqueFd fd = OpenFolder({root_.Get(), path_}, folder->components, folder->components.size(), false);
+            if (!fd.Valid()) continue;  // removed since: nothing to set
+            const std::string shown = DisplayPath(folder->components);
+            if (folder->mode && ::fchmod(fd.Get(), *folder->mode) != 0) {
+                throw SystemFailure(shown, "の属性を設定できません", errno);
+            }
+            if (folder->mtime) {
+                const struct timespec times[2] = {{static_cast<time_t>(*folder->mtime), 0},
+                                                  {static_cast<time_t>(*folder->mtime), 0}};
+                if (::futimens(fd.Get(), times) != 0) throw SystemFailure(shown, "の日時を設定できません", errno);
+            }
+        } catch (const IoError &error) {
+            if (!first) first = error;
+        }
+    }
+    folders_.clear();
+    if (first) throw *first;
+}
+
+}  // namespace unlha32

@@ -1,0 +1,100 @@
+// The folder that extraction writes into, and the only way the library
+// writes there. Whatever the archive's names or the symbolic links already in
+// the folder say, nothing is created, opened or changed outside it:
+//  - every path is walked one name at a time from the folder's descriptor
+//    with openat(O_NOFOLLOW | O_DIRECTORY); a symbolic link or a non-folder
+//    where a folder is needed is an error, never followed;
+//  - files are written under a temporary name (".unlha-XXXXXX", O_EXCL) and
+//    renamed onto their name only by PendingFile::Commit;
+//  - a symbolic link is created only when its target, resolved from the
+//    link's folder through the links that exist, stays inside; and only when
+//    it does not make an earlier link of this extraction point outside.
+// Names given here are components from SanitizeMemberPath (member_path.h).
+// Every failure is an IoError whose Japanese message names the full path and
+// gives the system's reason.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "unlha32/platform/pending_file.h"
+#include "unlha32/platform/unique_fd.h"
+
+namespace unlha32 {
+
+enum class EntryKind { Nothing, File, Directory, Symlink, Other };
+
+class TargetDirectory {
+public:
+    // Opens `path` (created with its parents when missing; "" means the
+    // current folder). The path itself may pass through links: it is the
+    // user's choice, not the archive's.
+    explicit TargetDirectory(const std::string &path);
+    ~TargetDirectory();
+    TargetDirectory(const TargetDirectory &) = delete;
+    TargetDirectory &operator=(const TargetDirectory &) = delete;
+
+    const std::string &Path() const { return path_; }
+    // The full path of `components` under the folder, for messages.
+    std::string DisplayPath(const std::vector<std::string> &components) const;
+
+    // What sits at `components` now, links not followed. Nothing when a
+    // folder on the way is missing; IoError when one is a link or a file.
+    EntryKind Existing(const std::vector<std::string> &components) const;
+
+    // Creates the folders on the way (umask modes) and a temporary file in
+    // the last one, mode 0600. Nothing appears under the file's own name until
+    // Commit; a PendingFile dropped without Commit removes its temporary file
+    // and the folders that were created for it, when still empty.
+    std::unique_ptr<PendingFile> BeginFile(const std::vector<std::string> &components);
+
+    // Creates the folder and those on the way; an existing folder is fine, a
+    // file or link there is an error. `mode` (setuid/setgid/sticky dropped)
+    // and `mtime` are applied by Finish.
+    void MakeDirectory(const std::vector<std::string> &components, std::optional<mode_t> mode,
+                       std::optional<std::int64_t> mtime);
+
+    // Creates a symbolic link at `components` holding `target` as given
+    // (a '/'-separated relative path). Refused with IoError when the target is
+    // empty or absolute, when it leads outside the folder (through ".." or
+    // through any link it passes, existing or made by this extraction), or
+    // when the link would make an earlier link of this extraction lead
+    // outside. `replaceExisting` false: an existing entry at the name is an
+    // error; true: a file or link there is replaced atomically, a folder
+    // never. A dangling target is fine as long as it stays inside.
+    void MakeSymlink(const std::vector<std::string> &components, std::string_view target,
+                     bool replaceExisting);
+
+    // Applies the modes and times given to MakeDirectory, deepest folders
+    // first (writing into a folder changes its time, and a read-only mode
+    // would stop the writes). Call once, after the last member. Tries every
+    // folder, then throws IoError for the first failure.
+    void Finish();
+
+    // Plumbing for PendingFile and the helpers beside this class.
+    int RootFd() const { return root_.Get(); }
+    mode_t DefaultFileMode() const { return defaultFileMode_; }
+    bool WasMadeAsDirectory(const std::vector<std::string> &components) const;
+
+private:
+    struct FolderAttributes {
+        std::vector<std::string> components;
+        std::optional<mode_t> mode;
+        std::optional<std::int64_t> mtime;
+    };
+
+    std::string path_;
+    UniqueFd root_;
+    mode_t defaultFileMode_ = 0644;
+    std::map<std::string, FolderAttributes> folders_;   // by joined path
+    std::vector<std::vector<std::string>> links_;        // links made by this extraction
+};
+
+}  // namespace unlha32
