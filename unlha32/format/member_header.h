@@ -13,6 +13,9 @@ struct MemberHeader {
     std::uint8_t osId = 0;           // OS ID byte ('U', 'M', ...); 0 when none
     std::uint64_t compressedSize = 0;  // bytes of data after the header
     std::uint64_t originalSize = 0;
+    // Sizes kept in 64 bits (extended header 0x42). A writer sets it to store
+    // them so even when they fit in 32 bits.
+    bool largeSizes = false;
     std::uint16_t crc = 0;           // CRC-16 of the original data
     std::int64_t mtime = 0;          // modification time, Unix seconds, UTC
     std::uint8_t msdosAttributes = 0;

@@ -1,0 +1,54 @@
+#include "unlha32/format/archive_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "unlha32/error.h"
+
+namespace unlha32 {
+namespace {
+
+IoError SystemError(const std::string &what, const std::string &path, int err) {
+    return IoError("書庫「" + path + "」を" + what + ": " + std::strerror(err));
+}
+
+}  // namespace
+
+ArchiveFile::ArchiveFile(const std::string &path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw SystemError("開けません", path, errno);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        throw SystemError("調べられません", path, err);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        throw IoError("「" + path + "」はフォルダーです。書庫ではありません");
+    }
+    size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+ArchiveFile::~ArchiveFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t ArchiveFile::ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t size) const {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw SystemError("読めません", path_, errno);
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+}  // namespace unlha32

@@ -1,0 +1,89 @@
+#include "unlha32/format/archive_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "unlha32/error.h"
+#include "unlha32/format/header_parser.h"
+
+namespace unlha32 {
+namespace {
+
+constexpr std::size_t kScanBlock = 64 * 1024;
+// Bytes of a header that a quick look needs: the method ID and the level.
+constexpr std::size_t kProbe = 22;
+
+// A cheap look at a possible header before parsing it in full.
+bool Plausible(const std::uint8_t *p) {
+    return LooksLikeMethodId(p + 2) && p[20] <= 3;
+}
+
+// A header found by scanning must also have its data inside the file: inside
+// a program, the bytes that look like a header by chance rarely do.
+bool SaneCandidate(const ArchiveFile &file, std::uint64_t offset) {
+    try {
+        const MemberHeader h = ParseHeaderAt(file, offset);
+        return h.dataOffset <= file.Size() && h.compressedSize <= file.Size() - h.dataOffset;
+    } catch (const CorruptArchive &) {
+        return false;
+    }
+}
+
+}  // namespace
+
+ArchiveReader::ArchiveReader(const std::string &path) : file_(path) {}
+
+std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
+    const std::uint64_t size = file_.Size();
+    std::uint8_t head[kProbe] = {};
+    const std::size_t got = file_.ReadAt(0, head, kProbe);
+    if (got == kProbe && Plausible(head)) return 0;  // a plain archive: parse errors are real errors
+    if (size == 1 && head[0] == 0) return std::nullopt;  // only the end mark: no members
+
+    std::vector<std::uint8_t> block(kScanBlock + kProbe);
+    for (std::uint64_t base = 0; base < size; base += kScanBlock) {
+        const std::size_t n = file_.ReadAt(base, block.data(), block.size());
+        if (n < kProbe) break;
+        const std::size_t last = std::min(kScanBlock, n - kProbe + 1);
+        for (std::size_t i = 0; i < last;) {
+            // The method ID starts at offset 2 of a header: look for its '-'.
+            const void *dash = std::memchr(block.data() + i + 2, '-', last - i);
+            if (dash == nullptr) break;
+            const std::size_t at = static_cast<const std::uint8_t *>(dash) - block.data() - 2;
+            if (at >= last) break;
+            const std::uint64_t offset = base + at;
+            if (offset != 0 && Plausible(block.data() + at) && SaneCandidate(file_, offset)) return offset;
+            i = at + 1;
+        }
+    }
+    throw CorruptArchive("「" + file_.Path() + "」は LHA書庫ではありません");
+}
+
+std::optional<MemberHeader> ArchiveReader::Next() {
+    if (finished_) return std::nullopt;
+    if (!started_) {
+        started_ = true;
+        const auto first = FindFirstHeader();
+        if (!first) {
+            finished_ = true;
+            return std::nullopt;
+        }
+        position_ = *first;
+    }
+    std::optional<MemberHeader> next = ParseHeaderOrEnd(file_, position_);
+    if (!next) {
+        finished_ = true;
+        return std::nullopt;
+    }
+    MemberHeader &header = *next;
+    const std::uint64_t size = file_.Size();
+    if (header.dataOffset > size || header.compressedSize > size - header.dataOffset) {
+        finished_ = true;  // the data is cut short; its reader reports that
+    } else {
+        position_ = header.dataOffset + header.compressedSize;
+    }
+    return next;
+}
+
+}  // namespace unlha32

@@ -1,0 +1,37 @@
+// Walks an archive's member headers in order, without reading member data.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "unlha32/format/archive_file.h"
+#include "unlha32/format/member_header.h"
+
+namespace unlha32 {
+
+class ArchiveReader {
+public:
+    // Opens the file; throws IoError with the file's name and the system's reason.
+    explicit ArchiveReader(const std::string &path);
+
+    // The next member's header, or std::nullopt at the end of the archive (end
+    // of file, or a 0 byte where a header would start). The first call skips a
+    // self-extracting program or other bytes before the first header. Throws
+    // CorruptArchive saying what is wrong and at which byte offset. A member
+    // whose data runs past the end of the file is still returned; it is then
+    // the last one.
+    std::optional<MemberHeader> Next();
+
+    const ArchiveFile &File() const { return file_; }
+
+private:
+    std::optional<std::uint64_t> FindFirstHeader();
+
+    ArchiveFile file_;
+    std::uint64_t position_ = 0;
+    bool started_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace unlha32

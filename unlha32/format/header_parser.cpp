@@ -1,0 +1,252 @@
+#include "unlha32/format/header_parser.h"
+
+#include <cstdio>
+#include <string>
+
+#include "unlha32/codec/crc16.h"
+#include "unlha32/format/byte_order.h"
+#include "unlha32/format/dos_time.h"
+#include "unlha32/format/extended_headers.h"
+#include "unlha32/format/header_bytes.h"
+#include "unlha32/format/stored_path.h"
+
+namespace unlha32 {
+namespace {
+
+std::string Hex(unsigned value, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+    return buf;
+}
+
+void CheckChecksum(HeaderBytes &bytes, std::size_t size) {
+    const std::uint8_t *p = bytes.Need(size);
+    unsigned sum = 0;
+    for (std::size_t i = 2; i < size; ++i) sum += p[i];
+    if ((sum & 0xFF) != p[1]) {
+        bytes.Fail("チェックサムが合いません（記録 " + Hex(p[1], 2) + "、計算 " + Hex(sum & 0xFF, 2) + "）");
+    }
+}
+
+void CheckHeaderCrc(HeaderBytes &bytes, const ExtendedFields &ext, std::size_t headerSize) {
+    if (!ext.crcFieldOffset) return;
+    const std::uint8_t *p = bytes.Need(headerSize);
+    const std::size_t at = *ext.crcFieldOffset;
+    static const std::uint8_t zeros[2] = {0, 0};
+    std::uint16_t crc = Crc16(0, p, at);
+    crc = Crc16(crc, zeros, 2);
+    crc = Crc16(crc, p + at + 2, headerSize - at - 2);
+    if (crc != ext.storedHeaderCrc) {
+        bytes.Fail("ヘッダーの CRC が合いません（記録 " + Hex(ext.storedHeaderCrc, 4) + "、計算 " +
+                   Hex(crc, 4) + "）");
+    }
+}
+
+// The name field of levels 0 and 1. Amiga tools keep the file's comment
+// after a NUL in it.
+void SplitNameField(const std::uint8_t *p, std::size_t n, std::string &name, std::string &comment) {
+    name.assign(reinterpret_cast<const char *>(p), n);
+    if (const auto nul = name.find('\0'); nul != std::string::npos) {
+        comment = name.substr(nul + 1);
+        name.resize(nul);
+    }
+}
+
+// What all levels share once their own fields are read.
+struct Parsed {
+    MemberHeader header;
+    std::string name;                 // from the base header (levels 0 and 1)
+    std::optional<std::uint32_t> dosTime;
+    ExtendedFields ext;
+};
+
+void Finish(Parsed &parsed) {
+    MemberHeader &h = parsed.header;
+    const ExtendedFields &ext = parsed.ext;
+    std::string name = ext.fileName.value_or(parsed.name);
+    std::string full = ext.directoryName.value_or("");
+    if (!full.empty() && !name.empty()) {
+        const auto last = static_cast<std::uint8_t>(full.back());
+        if (last != 0xFF && last != '/' && last != '\\') full.push_back(static_cast<char>(0xFF));
+    }
+    full += name;
+
+    const bool lhd = h.method == "-lhd-";
+    StoredPath path = NormalizeStoredName(full, h.osId, h.level, lhd, lhd);
+    h.path = std::move(path.path);
+    h.linkTarget = std::move(path.linkTarget);
+    h.isDirectory = lhd && !h.linkTarget;
+
+    if (ext.compressedSize) h.largeSizes = true;
+    if (ext.comment) h.comment = *ext.comment;
+    if (ext.msdosAttributes) h.msdosAttributes = static_cast<std::uint8_t>(*ext.msdosAttributes);
+    if (ext.unixMode) h.unixMode = ext.unixMode;
+    if (ext.uid) h.uid = ext.uid;
+    if (ext.gid) h.gid = ext.gid;
+    if (ext.unixMtime) {
+        h.mtime = *ext.unixMtime;
+    } else if (ext.windowsMtime) {
+        h.mtime = *ext.windowsMtime;
+    } else if (parsed.dosTime) {
+        h.mtime = DosTimeToUnix(*parsed.dosTime);
+    }
+}
+
+MemberHeader ParseHeader(HeaderBytes &bytes);
+
+void ReadCommonFields(const std::uint8_t *p, MemberHeader &h) {
+    h.method.assign(reinterpret_cast<const char *>(p + 2), 5);
+    h.compressedSize = le::Read32(p + 7);
+    h.originalSize = le::Read32(p + 11);
+    h.level = p[20];
+}
+
+Parsed ParseLevel0(HeaderBytes &bytes) {
+    Parsed out;
+    const std::size_t size = static_cast<std::size_t>(bytes.Need(22)[0]) + 2;
+    if (size < 24) bytes.Fail("ヘッダーの大きさ " + std::to_string(size) + " が小さすぎます");
+    CheckChecksum(bytes, size);
+    const std::uint8_t *p = bytes.Need(size);
+    MemberHeader &h = out.header;
+    ReadCommonFields(p, h);
+    h.msdosAttributes = p[19];
+    const std::size_t n = p[21];
+    if (24 + n > size) bytes.Fail("名前の長さ " + std::to_string(n) + " がヘッダーに収まりません");
+    SplitNameField(p + 22, n, out.name, h.comment);
+    h.crc = le::Read16(p + 22 + n);
+    out.dosTime = le::Read32(p + 15);
+
+    // The extension after the CRC: its first byte is the writer's OS ID; Unix
+    // tools follow it with a version byte, mtime, mode, uid and gid.
+    const std::uint8_t *x = p + 24 + n;
+    const std::size_t xlen = size - 24 - n;
+    if (xlen >= 1) h.osId = x[0];
+    if (xlen >= 1 && x[0] == 'U') {
+        if (xlen >= 6) out.ext.unixMtime = le::Read32(x + 2);
+        if (xlen >= 8) h.unixMode = le::Read16(x + 6);
+        if (xlen >= 12) {
+            h.uid = le::Read16(x + 8);
+            h.gid = le::Read16(x + 10);
+        }
+    }
+    h.dataOffset = bytes.Start() + size;
+    return out;
+}
+
+Parsed ParseLevel1(HeaderBytes &bytes) {
+    Parsed out;
+    const std::size_t size = static_cast<std::size_t>(bytes.Need(22)[0]) + 2;
+    if (size < 27) bytes.Fail("ヘッダーの大きさ " + std::to_string(size) + " が小さすぎます");
+    CheckChecksum(bytes, size);
+    const std::uint8_t *p = bytes.Need(size);
+    MemberHeader &h = out.header;
+    ReadCommonFields(p, h);
+    const std::size_t n = p[21];
+    if (27 + n > size) bytes.Fail("名前の長さ " + std::to_string(n) + " がヘッダーに収まりません");
+    SplitNameField(p + 22, n, out.name, h.comment);
+    h.crc = le::Read16(p + 22 + n);
+    h.osId = p[24 + n];
+    out.dosTime = le::Read32(p + 15);
+    const std::uint16_t firstSize = le::Read16(p + 25 + n);
+
+    out.ext = ReadExtendedHeaders(bytes, size, firstSize, 2, kMaxHeaderSize);
+    CheckHeaderCrc(bytes, out.ext, out.ext.end);
+    // The size field of level 1 counts the extended headers with the data.
+    std::uint64_t packed = out.ext.compressedSize.value_or(h.compressedSize);
+    if (out.ext.totalSize > packed) {
+        bytes.Fail("拡張ヘッダーの合計 " + std::to_string(out.ext.totalSize) + " バイトが圧縮サイズ " +
+                   std::to_string(packed) + " を越えています");
+    }
+    h.compressedSize = packed - out.ext.totalSize;
+    if (out.ext.originalSize) h.originalSize = *out.ext.originalSize;
+    h.dataOffset = bytes.Start() + out.ext.end;
+    return out;
+}
+
+Parsed ParseLevel2Or3(HeaderBytes &bytes, int level) {
+    Parsed out;
+    MemberHeader &h = out.header;
+    std::size_t size;
+    std::size_t chainStart;
+    std::uint64_t firstSize;
+    if (level == 2) {
+        const std::uint8_t *p = bytes.Need(26);
+        size = le::Read16(p);
+        chainStart = 26;
+        firstSize = le::Read16(p + 24);
+    } else {
+        const std::uint8_t *p = bytes.Need(32);
+        if (le::Read16(p) != 4) bytes.Fail("レベル 3 のヘッダーの語長 " + std::to_string(le::Read16(p)) + " は 4 ではありません");
+        const std::uint32_t total = le::Read32(p + 24);
+        if (total > kMaxLevel3HeaderSize) {
+            bytes.Fail("ヘッダーの大きさ " + std::to_string(total) + " バイトは大きすぎます");
+        }
+        size = total;
+        chainStart = 32;
+        firstSize = le::Read32(p + 28);
+    }
+    if (size < chainStart) bytes.Fail("ヘッダーの大きさ " + std::to_string(size) + " が小さすぎます");
+    const std::uint8_t *p = bytes.Need(size);
+    ReadCommonFields(p, h);
+    h.crc = le::Read16(p + 21);
+    h.osId = p[23];
+    h.mtime = le::Read32(p + 15);
+
+    out.ext = ReadExtendedHeaders(bytes, chainStart, firstSize, level == 2 ? 2 : 4, size);
+    CheckHeaderCrc(bytes, out.ext, size);
+    if (out.ext.compressedSize) h.compressedSize = *out.ext.compressedSize;
+    if (out.ext.originalSize) h.originalSize = *out.ext.originalSize;
+    h.dataOffset = bytes.Start() + size;
+    return out;
+}
+
+}  // namespace
+
+bool LooksLikeMethodId(const std::uint8_t *id) {
+    return id[0] == '-' && id[4] == '-' && (id[1] == 'l' || (id[1] == 'p' && id[2] == 'm'));
+}
+
+MemberHeader ParseHeaderAt(const ArchiveFile &file, std::uint64_t offset) {
+    HeaderBytes bytes(file, offset, kMaxLevel3HeaderSize);
+    return ParseHeader(bytes);
+}
+
+std::optional<MemberHeader> ParseHeaderOrEnd(const ArchiveFile &file, std::uint64_t offset) {
+    HeaderBytes bytes(file, offset, kMaxLevel3HeaderSize);
+    if (bytes.Remaining() == 0 || bytes.Need(1)[0] == 0) return std::nullopt;
+    return ParseHeader(bytes);
+}
+
+namespace {
+
+MemberHeader ParseHeader(HeaderBytes &bytes) {
+    const std::uint64_t offset = bytes.Start();
+    const std::uint8_t *p = bytes.Need(22);
+    if (p[2] != '-' || p[6] != '-') bytes.Fail("圧縮法の欄が「-lh5-」のような形ではありません");
+    const int level = p[20];
+    Parsed parsed;
+    switch (level) {
+    case 0:
+        parsed = ParseLevel0(bytes);
+        break;
+    case 1:
+        parsed = ParseLevel1(bytes);
+        break;
+    case 2:
+    case 3:
+        parsed = ParseLevel2Or3(bytes, level);
+        break;
+    default:
+        bytes.Fail("ヘッダーレベル " + std::to_string(level) + " は LHA にありません");
+    }
+    if (parsed.header.dataOffset - offset > (level == 3 ? kMaxLevel3HeaderSize : kMaxHeaderSize)) {
+        bytes.Fail("ヘッダーが大きすぎます");
+    }
+    Finish(parsed);
+    parsed.header.headerOffset = offset;
+    return parsed.header;
+}
+
+}  // namespace
+
+}  // namespace unlha32
