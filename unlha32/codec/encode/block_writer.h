@@ -1,0 +1,39 @@
+// One static-Huffman block: the block size, the T, C and P tables, then the
+// codes of its literals and matches.
+#pragma once
+
+#include <cstdint>
+
+#include "unlha32/codec/encode/bit_writer.h"
+#include "unlha32/codec/encode/method_params.h"
+
+namespace unlha32::encode {
+
+// The C alphabet: 256 literal bytes, then match lengths 3..256.
+constexpr unsigned kNC = 510;
+constexpr unsigned kMinMatch = 3;
+constexpr unsigned kMaxMatch = 256;
+constexpr unsigned kMaxBlockCodes = 0xFFFF;  // the block size field has 16 bits
+
+// C symbol of a match of `length` bytes.
+constexpr std::uint16_t MatchSymbol(unsigned length) {
+    return static_cast<std::uint16_t>(length + 256 - kMinMatch);
+}
+
+// Position symbol of a match whose source lies `gap` + 1 bytes back: the bit
+// length of `gap`, which is then followed by its bits below the top one.
+inline unsigned PositionSymbol(std::uint32_t gap) {
+    return gap == 0 ? 0 : 32 - static_cast<unsigned>(__builtin_clz(gap));
+}
+
+// The codes of one block as the parser found them: symbols[i] is a C symbol;
+// where it is a match (>= 256), gaps[i] is its distance minus one.
+struct BlockCodes {
+    const std::uint16_t *symbols;
+    const std::uint16_t *gaps;
+    unsigned count;  // 1 .. kMaxBlockCodes
+};
+
+void WriteBlock(BitWriter &out, const MethodParams &method, const BlockCodes &block);
+
+}  // namespace unlha32::encode

@@ -1,0 +1,17 @@
+// Compresses one member's data with -lh5-, -lh6- or -lh7-.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "unlha32/codec/byte_streams.h"
+
+namespace unlha32 {
+
+// Reads `in` to its end and writes the compressed stream to `out`; returns the
+// number of compressed bytes written. Empty input gives an empty stream.
+// Throws UnsupportedMethod for any other method, and passes on what the
+// source and sink throw.
+std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &out);
+
+}  // namespace unlha32

@@ -1,0 +1,70 @@
+// LZSS parsing over a sliding window: hash chains of 3-byte prefixes, lazy
+// matching one byte ahead. The input streams through a buffer of one window of
+// history plus a large chunk of fresh bytes, so its size is not bounded by
+// memory. The parser hands its literals and matches over a block at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "unlha32/codec/byte_streams.h"
+#include "unlha32/codec/encode/block_writer.h"
+
+namespace unlha32::encode {
+
+// How hard the parser looks for matches.
+struct ParseTuning {
+    unsigned maxChain;    // candidates examined per search
+    unsigned goodLength;  // a pending match this long quarters the next search
+    unsigned lazyLength;  // a pending match this long is taken without looking further
+    unsigned niceLength;  // a match this long ends the search
+    unsigned tooFar;      // 3-byte matches further back than this cost more than literals
+    unsigned blockCodes;  // codes per block, at most kMaxBlockCodes
+};
+
+// The tuning the encoder uses for a window of 1 << windowBits bytes.
+ParseTuning DefaultTuning(unsigned windowBits);
+
+class LzParser {
+public:
+    using BlockHandler = std::function<void(const BlockCodes &)>;
+
+    LzParser(unsigned windowBits, const ParseTuning &tuning);
+
+    // Parses everything `in` holds, calling `onBlock` for each full block and
+    // for the last one. Empty input gives no block.
+    void Run(ByteSource &in, const BlockHandler &onBlock);
+
+private:
+    void Refill(ByteSource &in, std::size_t &pos);
+    std::uint32_t Insert(std::size_t pos);
+    unsigned LongestMatch(std::size_t pos, std::uint32_t candidate, unsigned threshold,
+                          unsigned &distance) const;
+    void EmitLiteral(std::uint8_t byte, const BlockHandler &onBlock);
+    void EmitMatch(unsigned length, unsigned distance, const BlockHandler &onBlock);
+    void FlushBlock(const BlockHandler &onBlock);
+
+    const unsigned windowSize_;
+    const unsigned hashShift_;
+    const ParseTuning tuning_;
+
+    // buffer_[0 .. size_) holds input; the byte at index i is input byte
+    // base_ + i. Chains hold input positions truncated to 32 bits; a link is
+    // followed only while the distance it gives grows and stays within the
+    // window, and every candidate is compared byte by byte, so stale links
+    // cost time but never produce a wrong match.
+    std::vector<std::uint8_t> buffer_;
+    std::size_t size_ = 0;
+    std::uint64_t base_ = 0;
+    bool atEnd_ = false;
+    std::vector<std::uint32_t> head_;
+    std::vector<std::uint32_t> prev_;
+
+    std::vector<std::uint16_t> symbols_;
+    std::vector<std::uint16_t> gaps_;
+    unsigned count_ = 0;
+};
+
+}  // namespace unlha32::encode
