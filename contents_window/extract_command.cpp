@@ -1,0 +1,46 @@
+#include "contents_window/extract_command.h"
+
+namespace tavnix {
+
+namespace {
+
+// The archive path is quoted when its first non-blank character is a quote.
+bool IsQuotedPath(const QString &archiveText) {
+    for (const QChar c : archiveText) {
+        if (c != QLatin1Char(' ')) return c == QLatin1Char('"');
+    }
+    return false;
+}
+
+}  // namespace
+
+QString ArchiveText(const QString &commandLine) { return commandLine.mid(1); }
+
+QString DirectoryText(const QString &archiveText, QChar separator) {
+    const qsizetype last = archiveText.lastIndexOf(separator);
+    if (last < 0) return QString();
+    QString directory = archiveText.left(last + 1);
+    // Cut inside the quotes, the directory still holds the opening quote
+    // alone; close it.
+    if (IsQuotedPath(archiveText) && directory.count(QLatin1Char('"')) % 2 == 1)
+        directory += QLatin1Char('"');
+    return directory;
+}
+
+QString SelectionText(const QList<ListEntry> &entries) {
+    QString selection;
+    for (const ListEntry &entry : entries) {
+        if (entry.selected) selection += QLatin1Char(' ') + entry.text;
+    }
+    return selection;
+}
+
+std::optional<QString> ExtractCommand(const QString &commandLine,
+                                      const QList<ListEntry> &entries, QChar separator) {
+    if (entries.isEmpty()) return std::nullopt;
+    const QString archive = ArchiveText(commandLine);
+    return QStringLiteral("E") + archive + QLatin1Char(' ') + DirectoryText(archive, separator) +
+           SelectionText(entries);
+}
+
+}  // namespace tavnix
