@@ -49,7 +49,7 @@ PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<st
     : owner_(owner), folder_(std::move(folder)), components_(std::move(components)),
       createdFolders_(std::move(createdFolders)) {
     for (int attempt = 0;; ++attempt) {
-        temporaryName_ = TemporaryName();
+        temporaryName_ = MakeTemporaryName();
         const int fd = ::openat(folder_.Get(), temporaryName_.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {

@@ -148,7 +148,7 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
     // Made under a temporary name and renamed, so the name is replaced in one step.
     std::string temporary;
     for (int attempt = 0;; ++attempt) {
-        temporary = TemporaryName();
+        temporary = MakeTemporaryName();
         if (::symlinkat(targetText.c_str(), folder.Get(), temporary.c_str()) == 0) break;
         if (errno != EEXIST || attempt >= 100) throw SystemFailure(shown, "を作成できません", errno);
     }

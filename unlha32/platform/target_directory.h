@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "unlha32/error.h"
 #include "unlha32/platform/pending_file.h"
 #include "unlha32/platform/unique_fd.h"
 

@@ -4,7 +4,7 @@
 
 namespace unlha32 {
 
-std::string TemporaryName() {
+std::string MakeTemporaryName() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::string name = ".unlha-";

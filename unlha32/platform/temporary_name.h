@@ -8,6 +8,6 @@ namespace unlha32 {
 // ".unlha-" and eight random letters or digits: hidden, and unlike any name a
 // member is likely to have. Callers create it with O_EXCL (or symlinkat) and
 // draw again when it exists.
-std::string TemporaryName();
+std::string MakeTemporaryName();
 
 }  // namespace unlha32
