@@ -1,9 +1,16 @@
-# tavnix_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# tavnix_add_test(NAME [QT] SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # A GoogleTest executable in build/tests, registered with CTest test by test.
+# QT: the tests run inside a QApplication (tests/support/qt_test_main.cpp).
 function(tavnix_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE tavnix_qt_test_main)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVNIX_TEST_DIR})
   target_compile_definitions(${name} PRIVATE
     TAVNIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

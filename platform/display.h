@@ -1,10 +1,10 @@
-// Whether this process can show windows.
+// Whether this process can show windows that somebody can see.
 #pragma once
 
 namespace tavnix {
 
-// True when an X or Wayland display (or an explicit Qt platform such as the
-// offscreen one) is there to show windows on.
+// True when an X or Wayland display (or another visible Qt platform) is there.
+// The offscreen and minimal Qt platforms draw where nobody looks: false.
 bool HasDisplay();
 
 }  // namespace tavnix

@@ -1,0 +1,61 @@
+#include "archiver/archiver_library.h"
+
+#include "platform/process_info.h"
+
+#include <dlfcn.h>
+
+namespace tavnix {
+
+namespace {
+
+using UnlhaFunction = int (*)(WindowHandle, char *, char *, std::uint32_t);
+using ConfigDialogFunction = int (*)(WindowHandle, char *, std::int32_t);
+using GetVersionFunction = std::int16_t (*)();
+
+// The loaded library, opened at the first call of any function and kept for
+// the life of the process.
+void *LibraryHandle() {
+    static void *handle = nullptr;
+    if (handle != nullptr) return handle;
+    const std::string besideUs = ExecutableDirectory().toStdString() + "/" + ArchiverLibraryName;
+    handle = dlopen(besideUs.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle != nullptr) return handle;
+    handle = dlopen(ArchiverLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (handle != nullptr) return handle;
+    // The loader's own text names the file it could not open.
+    const char *reason = dlerror();
+    throw ArchiverUnavailable(reason != nullptr ? reason : ArchiverLibraryName);
+}
+
+template <typename Function>
+Function LookUp(Function &kept, const char *name) {
+    if (kept != nullptr) return kept;
+    void *library = LibraryHandle();
+    dlerror();
+    void *symbol = dlsym(library, name);
+    if (symbol == nullptr) {
+        const char *reason = dlerror();
+        throw ArchiverUnavailable(reason != nullptr ? reason : name);
+    }
+    kept = reinterpret_cast<Function>(symbol);
+    return kept;
+}
+
+}  // namespace
+
+int CallUnlha(WindowHandle owner, char *command, char *output, std::uint32_t size) {
+    static UnlhaFunction function = nullptr;
+    return LookUp(function, "Unlha")(owner, command, output, size);
+}
+
+int CallUnlhaConfigDialog(WindowHandle owner, char *options, std::int32_t mode) {
+    static ConfigDialogFunction function = nullptr;
+    return LookUp(function, "UnlhaConfigDialog")(owner, options, mode);
+}
+
+std::int16_t CallUnlhaGetVersion() {
+    static GetVersionFunction function = nullptr;
+    return LookUp(function, "UnlhaGetVersion")();
+}
+
+}  // namespace tavnix

@@ -1,0 +1,109 @@
+// RunArchiver against the test double of the library (build/tests/libunlha32.so).
+#include "archiver/ansi_code_page.h"
+#include "archiver/module_strings.h"
+#include "archiver/run_archiver.h"
+#include "tests/unlha_double/unlha_double_control.h"
+
+#include <gtest/gtest.h>
+#include <clocale>
+
+namespace tavnix {
+namespace {
+
+class RunArchiverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        RunArchiver(QStringLiteral("E warm-up"));  // loads the double
+        library.Reset();
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+    testing::UnlhaDouble library;
+};
+
+TEST_F(RunArchiverTest, ReturnsTheOutputUpToTheFirstNul) {
+    library.SetReply(std::string("first part\0hidden tail", 22), 0);
+    const ArchiverRun run = RunArchiver(QStringLiteral("L a.lzh"));
+    EXPECT_EQ(run.output, QStringLiteral("first part"));
+    EXPECT_EQ(run.result, 0);
+    ASSERT_EQ(library.CallCount(), 1u);
+    EXPECT_EQ(library.Command(0), "L a.lzh");
+    EXPECT_EQ(library.BufferSize(0), ArchiverOutputSize);
+}
+
+TEST_F(RunArchiverTest, EmptyOutputGivesEmptyText) {
+    library.SetReply("", 0);
+    EXPECT_TRUE(RunArchiver(QStringLiteral("E a.lzh")).output.isEmpty());
+}
+
+TEST_F(RunArchiverTest, TakesAllBytesWhenTheBufferHoldsNoNul) {
+    library.SetReply(std::string(ArchiverOutputSize, 'x'), 0);
+    const ArchiverRun run = RunArchiver(QStringLiteral("E a.lzh"));
+    EXPECT_EQ(run.output, QString(ArchiverOutputSize, QLatin1Char('x')));
+    EXPECT_EQ(library.CallCount(), 1u) << "only a list is run again";
+}
+
+TEST_F(RunArchiverTest, ALongListIsRunAgainWithALargerBufferUntilItFits) {
+    const std::string list(20000, 'y');
+    library.SetReply(list, 0);
+    const ArchiverRun run = RunArchiver(QStringLiteral("L big.lzh"));
+    EXPECT_EQ(run.output.size(), 20000);
+    ASSERT_EQ(library.CallCount(), 3u);
+    EXPECT_EQ(library.BufferSize(0), 8000u);
+    EXPECT_EQ(library.BufferSize(1), 16000u);
+    EXPECT_EQ(library.BufferSize(2), 32000u);
+}
+
+TEST_F(RunArchiverTest, ASecondCallReturnsOnlyItsOwnOutput) {
+    library.SetReply("a long first output\r\n", 0);
+    RunArchiver(QStringLiteral("L a.lzh"));
+    library.SetReply("short", 0);
+    EXPECT_EQ(RunArchiver(QStringLiteral("L b.lzh")).output, QStringLiteral("short"));
+    EXPECT_EQ(ArchiverOutput, QStringLiteral("short"));
+}
+
+TEST_F(RunArchiverTest, TheCallersCommandStaysAsItWasWhateverTheLibraryWrote) {
+    library.SetReply("ok", 0, /*scribble=*/true);
+    const QString command = QStringLiteral("E a.lzh");
+    RunArchiver(command);
+    EXPECT_EQ(command, QStringLiteral("E a.lzh"));
+    EXPECT_EQ(ArchiverCommand, QStringLiteral("#######")) << "the module string holds what the library left";
+}
+
+TEST_F(RunArchiverTest, TheLibrarysResultReachesTheCaller) {
+    library.SetReply("broken archive", 3);
+    const ArchiverRun run = RunArchiver(QStringLiteral("E a.lzh"));
+    EXPECT_EQ(run.result, 3);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_EQ(run.output, QStringLiteral("broken archive"));
+}
+
+TEST_F(RunArchiverTest, JapaneseCrossesAsShiftJisUnderAShiftJisCodePage) {
+    if (std::setlocale(LC_ALL, "ja_JP.SJIS") == nullptr) GTEST_SKIP() << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
+    ASSERT_EQ(AnsiCodePageName(), QByteArray("SHIFT_JIS"));
+    // 日本語ﾌｧｲﾙ in Shift-JIS: full-width kanji and half-width katakana.
+    const std::string sjisName = "\x93\xfa\x96\x7b\x8c\xea\xcc\xa7\xb2\xd9";
+    library.SetReply(sjisName + ".lzh", 0);
+    const ArchiverRun run = RunArchiver(QStringLiteral("E 日本語ﾌｧｲﾙ.lzh"));
+    EXPECT_EQ(library.Command(0), "E " + sjisName + ".lzh");
+    EXPECT_EQ(run.output, QStringLiteral("日本語ﾌｧｲﾙ.lzh"));
+}
+
+TEST_F(RunArchiverTest, ACharacterTheCodePageCannotHoldStopsTheCommandWithItsName) {
+    if (std::setlocale(LC_ALL, "ja_JP.SJIS") == nullptr) GTEST_SKIP() << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
+    try {
+        RunArchiver(QStringLiteral("E caf\u00e9\U0001F600.lzh"));
+        FAIL() << "expected CodePageError";
+    } catch (const CodePageError &error) {
+        EXPECT_NE(std::string(error.what()).find("\xC3\xA9"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(library.CallCount(), 0u) << "nothing reaches the library";
+}
+
+TEST_F(RunArchiverTest, BytesInvalidInTheCodePageShowAsReplacementCharacters) {
+    library.SetReply("ok \xff\xfe end", 0);
+    EXPECT_EQ(RunArchiver(QStringLiteral("E a.lzh")).output, QStringLiteral("ok \uFFFD\uFFFD end"));
+}
+
+}  // namespace
+}  // namespace tavnix

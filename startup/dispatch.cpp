@@ -1,0 +1,49 @@
+#include "startup/dispatch.h"
+
+namespace tavnix {
+
+Operation ChooseOperation(const QString &commandLine) {
+    if (commandLine.isEmpty()) return Operation::NoArgument;
+    switch (commandLine.at(0).unicode()) {
+    case u'L': return Operation::List;
+    case u'E': return Operation::Extract;
+    case u'A': return Operation::MessageOnly;
+    default: return Operation::Pack;
+    }
+}
+
+QString FirstToken(const QString &commandLine) {
+    if (commandLine.startsWith(QLatin1Char('"'))) {
+        const qsizetype closing = commandLine.indexOf(QLatin1Char('"'), 1);
+        return closing < 0 ? commandLine.mid(1) : commandLine.mid(1, closing - 1);
+    }
+    const qsizetype blank = commandLine.indexOf(QLatin1Char(' '));
+    return blank < 0 ? commandLine : commandLine.left(blank);
+}
+
+QString ProposedArchiveName(const QString &firstToken) {
+    const qsizetype dot = firstToken.indexOf(QLatin1Char('.'));
+    return (dot < 0 ? firstToken : firstToken.left(dot)) + QStringLiteral(".lzh");
+}
+
+QString PackCommand(const QString &chosenPath, const QString &commandLine) {
+    const QString archive = chosenPath.contains(QLatin1Char(' '))
+                                ? QLatin1Char('"') + chosenPath + QLatin1Char('"')
+                                : chosenPath;
+    return QStringLiteral("A ") + archive + QLatin1Char(' ') + commandLine;
+}
+
+QString MessageOnlyText(const QString &commandLine) { return QStringLiteral("圧縮") + commandLine; }
+
+QString NoArgumentText() {
+    return QStringLiteral("現在のﾊﾞｰｼﾞｮﾝはｽﾀﾝﾄﾞｱﾛｰﾝの実行はｻﾎﾟｰﾄしておりません。") + QStringLiteral("\r\n") +
+           QStringLiteral("将来のﾊﾞｰｼﾞｮﾝにご期待下さい。");
+}
+
+QString HelpFilePath(const QString &executableDirectory, const QString &baseName) {
+    QString path = executableDirectory;
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path + baseName + QStringLiteral(".HLP");
+}
+
+}  // namespace tavnix

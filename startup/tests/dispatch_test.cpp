@@ -1,0 +1,86 @@
+// The start-up handler's decisions over command lines, and the process facts
+// they are made from.
+#include "platform/process_info.h"
+#include "startup/dispatch.h"
+
+#include <gtest/gtest.h>
+
+namespace tavnix {
+namespace {
+
+TEST(ChooseOperation, TheVerbIsTheFirstCharacterInUpperCaseOnly) {
+    const struct {
+        const char *commandLine;
+        Operation operation;
+    } cases[] = {
+        {"", Operation::NoArgument},
+        {"L C:\\ARC\\A.LZH", Operation::List},
+        {"E C:\\ARC\\A.LZH", Operation::Extract},
+        {"A C:\\X", Operation::MessageOnly},
+        {"L", Operation::List},
+        {"l C:\\ARC\\A.LZH", Operation::Pack},
+        {"e a.lzh", Operation::Pack},
+        {"a x", Operation::Pack},
+        {" L a.lzh", Operation::Pack},
+        {"/home/u/a.txt", Operation::Pack},
+        {"Extract", Operation::Extract},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ChooseOperation(QString::fromUtf8(c.commandLine)), c.operation) << c.commandLine;
+}
+
+TEST(ProposedArchiveName, ComesFromTheFirstTokenCutAtItsFirstDot) {
+    const struct {
+        const char *commandLine;
+        const char *proposal;
+    } cases[] = {
+        {"l C:\\ARC\\A.LZH", "l.lzh"},
+        {"C:\\V1.2\\DATA.TXT", "C:\\V1.lzh"},
+        {"C:\\DIR\\README", "C:\\DIR\\README.lzh"},
+        {".profile", ".lzh"},
+        {" leading blank", ".lzh"},
+        {"C:\\D\\A.TXT C:\\D\\B.TXT", "C:\\D\\A.lzh"},
+        {"/home/u/v1.2/data.txt", "/home/u/v1.lzh"},
+        {"/home/u/notes.tar.gz /home/u/b", "/home/u/notes.lzh"},
+        // A quoted first path is taken whole and loses its quotes.
+        {"\"/home/u/my file.txt\" /home/u/b.txt", "/home/u/my file.lzh"},
+        {"\"/home/u/unclosed quote.txt", "/home/u/unclosed quote.lzh"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ProposedArchiveName(FirstToken(QString::fromUtf8(c.commandLine))), QString::fromUtf8(c.proposal)) << c.commandLine;
+}
+
+TEST(PackCommand, PassesEveryPathAfterTheChosenArchive) {
+    EXPECT_EQ(PackCommand(QStringLiteral("C:\\D\\A.lzh"), QStringLiteral("C:\\D\\A.TXT C:\\D\\B.TXT")),
+              QStringLiteral("A C:\\D\\A.lzh C:\\D\\A.TXT C:\\D\\B.TXT"));
+    EXPECT_EQ(PackCommand(QStringLiteral("/home/u/my archive.lzh"), QStringLiteral("/home/u/a.txt")),
+              QStringLiteral("A \"/home/u/my archive.lzh\" /home/u/a.txt"));
+}
+
+TEST(MessageOnlyText, KeepsTheVerbLetter) {
+    EXPECT_EQ(MessageOnlyText(QStringLiteral("A C:\\X")), QStringLiteral("圧縮A C:\\X"));
+}
+
+TEST(NoArgumentText, IsTwoLinesJoinedByCrLf) {
+    EXPECT_EQ(NoArgumentText(), QStringLiteral("現在のﾊﾞｰｼﾞｮﾝはｽﾀﾝﾄﾞｱﾛｰﾝの実行はｻﾎﾟｰﾄしておりません。\r\n将来のﾊﾞｰｼﾞｮﾝにご期待下さい。"));
+}
+
+TEST(HelpFilePath, IsTheExecutablesDirectoryAndBaseNameWithHlp) {
+    EXPECT_EQ(HelpFilePath(QStringLiteral("/opt/tools"), QStringLiteral("tavnix")), QStringLiteral("/opt/tools/tavnix.HLP"));
+    EXPECT_EQ(HelpFilePath(QStringLiteral("/"), QStringLiteral("TAVNIX")), QStringLiteral("/TAVNIX.HLP"));
+    EXPECT_EQ(HelpFilePath(QStringLiteral("/opt/tools/"), QStringLiteral("Tavnix")), QStringLiteral("/opt/tools/Tavnix.HLP"));
+}
+
+TEST(JoinArguments, QuotesOnlyArgumentsWithBlanks) {
+    EXPECT_EQ(JoinArguments({}), QString());
+    EXPECT_EQ(JoinArguments({QStringLiteral("L"), QStringLiteral("/a/b.lzh")}), QStringLiteral("L /a/b.lzh"));
+    EXPECT_EQ(JoinArguments({QStringLiteral("L"), QStringLiteral("/my files/b.lzh")}), QStringLiteral("L \"/my files/b.lzh\""));
+    EXPECT_EQ(JoinArguments({QStringLiteral("/a/日本語.txt"), QStringLiteral("b")}), QStringLiteral("/a/日本語.txt b"));
+}
+
+TEST(ProcessInfo, NamesTheRunningExecutable) {
+    EXPECT_EQ(ExecutableBaseName(), QStringLiteral("tavnix_startup_tests"));
+    EXPECT_EQ(ExecutableDirectory(), QString::fromUtf8(TAVNIX_TEST_DIR));
+}
+
+}  // namespace
+}  // namespace tavnix

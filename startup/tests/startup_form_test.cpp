@@ -1,0 +1,116 @@
+// The start-up handler in this process, over the test double of the library.
+// The offscreen platform counts as no display, so messages go to standard
+// error and the pack flow's file dialog reports that it cannot be shown.
+#include "archiver/module_strings.h"
+#include "startup/startup_form.h"
+#include "tests/unlha_double/unlha_double_control.h"
+
+#include <gtest/gtest.h>
+
+namespace tavnix {
+namespace {
+
+class StartupFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.showContentsWindow = [this] {
+            ++windowShown;
+            listingSeenByWindow = ListingText;
+            return windowSucceeds;
+        };
+        // The first library call loads the double; reset it afterwards.
+        StartupForm warmUp;
+        warmUp.Load(QStringLiteral("E warm-up"));
+        library.Reset();
+    }
+
+    // Runs the handler; returns its status and keeps what it said on stderr.
+    int Load(const QString &commandLine) {
+        ::testing::internal::CaptureStderr();
+        const int status = form.Load(commandLine);
+        said = QString::fromLocal8Bit(::testing::internal::GetCapturedStderr().c_str());
+        return status;
+    }
+
+    StartupForm form;
+    testing::UnlhaDouble library;
+    int windowShown = 0;
+    bool windowSucceeds = true;
+    QString listingSeenByWindow;
+    QString said;
+};
+
+TEST_F(StartupFormTest, EachCommandLineReachesTheLibraryAsTheVerbSays) {
+    const struct {
+        const char *commandLine;
+        const char *libraryGets;  // nullptr: no library call
+        int windows;
+    } cases[] = {
+        {"L C:\\ARC\\A.LZH", "L C:\\ARC\\A.LZH", 1},
+        {"E C:\\ARC\\A.LZH", "E C:\\ARC\\A.LZH", 0},
+        {"L \"/home/u/my files/a.lzh\"", "L \"/home/u/my files/a.lzh\"", 1},
+        {"A C:\\X", nullptr, 0},
+        {"", nullptr, 0},
+        // No display to ask on: the archive gets the proposed name.
+        {"l C:\\ARC\\A.LZH", "A l.lzh l C:\\ARC\\A.LZH", 0},
+        {"C:\\D\\A.TXT C:\\D\\B.TXT", "A C:\\D\\A.lzh C:\\D\\A.TXT C:\\D\\B.TXT", 0},
+        {"\"/d/my file.txt\" /d/b.txt", "A \"/d/my file.lzh\" \"/d/my file.txt\" /d/b.txt", 0},
+    };
+    for (const auto &c : cases) {
+        library.Reset();
+        windowShown = 0;
+        EXPECT_EQ(Load(QString::fromUtf8(c.commandLine)), ExitSuccess) << c.commandLine;
+        EXPECT_EQ(CommandLine, QString::fromUtf8(c.commandLine));
+        if (c.libraryGets == nullptr) {
+            EXPECT_EQ(library.CallCount(), 0u) << c.commandLine;
+        } else {
+            ASSERT_EQ(library.CallCount(), 1u) << c.commandLine;
+            EXPECT_EQ(library.Command(0), c.libraryGets);
+        }
+        EXPECT_EQ(windowShown, c.windows) << c.commandLine;
+    }
+}
+
+TEST_F(StartupFormTest, TheListOutputIsWhatTheWindowReads) {
+    library.SetReply("header\r\n----\r\n  a.txt 1\r\n----\r\n", 0);
+    Load(QStringLiteral("L a.lzh"));
+    EXPECT_EQ(listingSeenByWindow, QStringLiteral("header\r\n----\r\n  a.txt 1\r\n----\r\n"));
+}
+
+TEST_F(StartupFormTest, TheVerbAShowsItsMessageAndNothingElse) {
+    EXPECT_EQ(Load(QStringLiteral("A C:\\X")), ExitSuccess);
+    EXPECT_TRUE(said.contains(QStringLiteral("圧縮A C:\\X"))) << said.toStdString();
+}
+
+TEST_F(StartupFormTest, NoArgumentsShowTheTwoLinesAndNameTheHelpFile) {
+    EXPECT_EQ(Load(QString()), ExitSuccess);
+    EXPECT_TRUE(said.contains(QStringLiteral("現在のﾊﾞｰｼﾞｮﾝはｽﾀﾝﾄﾞｱﾛｰﾝの実行はｻﾎﾟｰﾄしておりません。\n将来のﾊﾞｰｼﾞｮﾝにご期待下さい。")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8(TAVNIX_TEST_DIR) + QStringLiteral("/tavnix_startup_tests.HLP"))) << said.toStdString();
+}
+
+TEST_F(StartupFormTest, AFailedCommandIsReportedWithTheLibrarysOutputAndANonZeroStatus) {
+    const struct {
+        const char *commandLine;
+        int windows;
+    } cases[] = {
+        {"E /a/broken.lzh", 0},
+        {"/a/x.txt", 0},
+        {"L /a/broken.lzh", 1},  // the window still opens
+    };
+    for (const auto &c : cases) {
+        library.SetReply("CRC が一致しません: x.txt\r\n", 1);
+        windowShown = 0;
+        EXPECT_EQ(Load(QString::fromUtf8(c.commandLine)), ExitArchiveFailed) << c.commandLine;
+        EXPECT_TRUE(said.contains(QStringLiteral("書庫の操作に失敗しました。\nCRC が一致しません: x.txt"))) << said.toStdString();
+        EXPECT_EQ(windowShown, c.windows) << c.commandLine;
+    }
+}
+
+TEST_F(StartupFormTest, AWindowThatFailedMakesTheStatusNonZero) {
+    windowSucceeds = false;
+    EXPECT_EQ(Load(QStringLiteral("L a.lzh")), ExitArchiveFailed);
+}
+
+}  // namespace
+}  // namespace tavnix

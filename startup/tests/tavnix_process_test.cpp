@@ -1,0 +1,125 @@
+// The built `tavnix`, run as a real process the way a user runs it: on a
+// private X display with keys pressed by xdotool, or with no display at all.
+// It runs from a folder of its own beside the test double of the library.
+#include "tests/support/xvfb_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tavnix {
+namespace {
+
+class TavnixProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"), Path("tavnix")));
+        QDir().mkpath(Path("script"));
+    }
+
+    QString Path(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
+    void UseDouble() { ASSERT_TRUE(QFile::copy(QStringLiteral(TAVNIX_TEST_DIR "/libunlha32.so"), Path("libunlha32.so"))); }
+
+    // Starts tavnix with `arguments`; `display` empty means no display at all.
+    void Start(const QStringList &arguments, const QString &display) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("UNLHA_DOUBLE_DIR"), Path("script"));
+        process.setProcessEnvironment(environment);
+        process.start(Path("tavnix"), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    int Finish() {
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "tavnix did not end";
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QByteArray CommandReceived(int call) const {
+        QFile file(folder.filePath(QStringLiteral("script/command-%1").arg(call)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    QProcess process;
+};
+
+TEST_F(TavnixProcessTest, TheVerbAShowsItsMessageUntilTheUserClosesIt) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    UseDouble();
+    Start({QStringLiteral("A"), QStringLiteral("C:\\X")}, x.Display());
+    const QString window = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(window.isEmpty()) << "no message box appeared";
+    EXPECT_EQ(x.WindowName(window), QStringLiteral("TAVNIX"));
+    EXPECT_EQ(process.state(), QProcess::Running) << "the message waits for the user";
+    x.PressKey(window, QStringLiteral("Return"));
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(CommandReceived(1).isEmpty()) << "the verb A reaches no library";
+}
+
+TEST_F(TavnixProcessTest, CancellingThePackDialogPacksNothingAndEndsQuietly) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    UseDouble();
+    Start({Path("a.txt"), Path("b.txt")}, x.Display());
+    const QString window = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(window.isEmpty()) << "no file dialog appeared";
+    x.PressKey(window, QStringLiteral("Escape"));
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(CommandReceived(1).isEmpty()) << "nothing is packed";
+    EXPECT_TRUE(process.readAllStandardError().isEmpty());
+}
+
+TEST_F(TavnixProcessTest, AcceptingThePackDialogPacksEveryNamedFileUnderTheProposedName) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    UseDouble();
+    Start({Path("a.txt"), Path("b.txt")}, x.Display());
+    const QString window = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(window.isEmpty()) << "no file dialog appeared";
+    x.PressKey(window, QStringLiteral("Return"));
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(QString::fromUtf8(CommandReceived(1)),
+              QStringLiteral("A %1 %2 %3").arg(Path("a.lzh"), Path("a.txt"), Path("b.txt")));
+}
+
+TEST_F(TavnixProcessTest, ExtractRunsWithNoDisplayAndReportsFailureOnStandardError) {
+    UseDouble();
+    QFile result(Path("script/result"));
+    ASSERT_TRUE(result.open(QIODevice::WriteOnly));
+    result.write("1");
+    result.close();
+    QFile reply(Path("script/reply"));
+    ASSERT_TRUE(reply.open(QIODevice::WriteOnly));
+    reply.write("x.txt: CRC error\r\n");
+    reply.close();
+    Start({QStringLiteral("E"), QStringLiteral("/a/b.lzh")}, QString());
+    EXPECT_EQ(Finish(), 1);
+    EXPECT_EQ(CommandReceived(1), QByteArray("E /a/b.lzh"));
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("書庫の操作に失敗しました。"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("x.txt: CRC error"))) << said.toStdString();
+}
+
+TEST_F(TavnixProcessTest, AMissingLibraryIsNamedInTheLoadersOwnWords) {
+    // No library beside this copy of tavnix, and none on the system's path.
+    Start({QStringLiteral("E"), QStringLiteral("/a/b.lzh")}, QString());
+    EXPECT_EQ(Finish(), 2);
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("libunlha32.so"))) << said.toStdString();
+}
+
+}  // namespace
+}  // namespace tavnix

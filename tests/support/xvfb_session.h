@@ -1,0 +1,81 @@
+// A private X server (Xvfb) for tests that run the real program as a user
+// would, and xdotool to press its keys.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QThread>
+
+namespace tavnix::testing {
+
+class XvfbSession {
+public:
+    XvfbSession() {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+            reason_ = QStringLiteral("Xvfb or xdotool is not installed (./run setup installs them)");
+            return;
+        }
+        for (int number = 90 + QCoreApplication::applicationPid() % 50; number < 200; ++number) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
+            server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                                                  QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            for (int i = 0; i < 100 && server_.state() == QProcess::Running; ++i) {
+                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
+                    display_ = QStringLiteral(":%1").arg(number);
+                    return;
+                }
+                QThread::msleep(50);
+            }
+            server_.kill();
+            server_.waitForFinished();
+        }
+        reason_ = QStringLiteral("no X display could be started");
+    }
+    ~XvfbSession() {
+        server_.kill();
+        server_.waitForFinished();
+    }
+
+    bool Ready() const { return !display_.isEmpty(); }
+    QString Reason() const { return reason_; }
+    QString Display() const { return display_; }
+
+    // Runs xdotool on this display; returns its standard output.
+    QString Xdotool(const QStringList &arguments, int timeoutMs = 20000) const {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("timeout"), QStringList{QString::number(timeoutMs / 1000), QStringLiteral("xdotool")} + arguments);
+        tool.waitForFinished(timeoutMs + 5000);
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The first visible window of process `pid`, waiting for it to appear.
+    QString WaitForWindow(qint64 pid) const {
+        const QString found = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--pid"), QString::number(pid)});
+        return found.section(QLatin1Char('\n'), 0, 0);
+    }
+
+    // Gives `window` the keyboard focus and presses `key` there.
+    void PressKey(const QString &window, const QString &key) const {
+        Xdotool({QStringLiteral("windowfocus"), window});
+        QThread::msleep(300);
+        Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+    }
+
+    QString WindowName(const QString &window) const { return Xdotool({QStringLiteral("getwindowname"), window}); }
+
+private:
+    QProcess server_;
+    QString display_;
+    QString reason_;
+};
+
+}  // namespace tavnix::testing

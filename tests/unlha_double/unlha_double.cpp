@@ -1,0 +1,115 @@
+#include "tests/unlha_double/unlha_double.h"
+
+#include "unlha32/api/unlha32.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Call {
+    std::string command;
+    uint32_t size;
+};
+
+std::vector<Call> calls;
+std::string reply;
+int replyResult = 0;
+bool scribble = false;
+uintptr_t dialogOwner = 0;
+int32_t dialogMode = 0;
+size_t dialogCalls = 0;
+
+const char *ScriptDirectory() {
+    const char *dir = std::getenv("UNLHA_DOUBLE_DIR");
+    return dir != nullptr && *dir != '\0' ? dir : nullptr;
+}
+
+bool ReadFile(const std::string &path, std::string &out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The reply and result for call `number` (from 1) in a scripted folder.
+void LoadScripted(const char *dir, size_t number) {
+    const std::string base = std::string(dir) + "/";
+    const std::string n = std::to_string(number);
+    if (!ReadFile(base + "reply-" + n, reply) && !ReadFile(base + "reply", reply)) reply.clear();
+    std::string result;
+    if (ReadFile(base + "result-" + n, result) || ReadFile(base + "result", result))
+        replyResult = std::atoi(result.c_str());
+    else
+        replyResult = 0;
+    std::ofstream(base + "command-" + n, std::ios::binary) << calls.back().command;
+}
+
+}  // namespace
+
+extern "C" {
+
+UNLHA32_EXPORT int Unlha(WindowHandle, char *command, char *output, uint32_t size) {
+    calls.push_back({command != nullptr ? std::string(command) : std::string(), size});
+    if (const char *dir = ScriptDirectory()) LoadScripted(dir, calls.size());
+    if (output != nullptr && size > 0) {
+        const size_t n = reply.size() < size ? reply.size() : size;
+        std::memcpy(output, reply.data(), n);
+        if (n < size) output[n] = '\0';
+    }
+    if (scribble && command != nullptr) {
+        const size_t n = std::strlen(command);
+        std::memset(command, '#', n);
+    }
+    return replyResult;
+}
+
+UNLHA32_EXPORT int UnlhaConfigDialog(WindowHandle owner, char *, int32_t mode) {
+    dialogOwner = owner;
+    dialogMode = mode;
+    ++dialogCalls;
+    return 0;
+}
+
+UNLHA32_EXPORT int16_t UnlhaGetVersion(void) {
+    std::string version;
+    if (const char *dir = ScriptDirectory(); dir != nullptr && ReadFile(std::string(dir) + "/version", version))
+        return static_cast<int16_t>(std::atoi(version.c_str()));
+    return 147;
+}
+
+UNLHA32_EXPORT void UnlhaDoubleReset(void) {
+    calls.clear();
+    reply.clear();
+    replyResult = 0;
+    scribble = false;
+    dialogOwner = 0;
+    dialogMode = 0;
+    dialogCalls = 0;
+}
+
+UNLHA32_EXPORT void UnlhaDoubleSetReply(const char *bytes, size_t size, int result, int scribbleCommand) {
+    reply.assign(bytes, size);
+    replyResult = result;
+    scribble = scribbleCommand != 0;
+}
+
+UNLHA32_EXPORT size_t UnlhaDoubleCallCount(void) { return calls.size(); }
+
+UNLHA32_EXPORT size_t UnlhaDoubleCommand(size_t index, char *out, size_t max) {
+    if (index >= calls.size()) return 0;
+    const std::string &command = calls[index].command;
+    std::memcpy(out, command.data(), command.size() < max ? command.size() : max);
+    return command.size();
+}
+
+UNLHA32_EXPORT uint32_t UnlhaDoubleBufferSize(size_t index) { return index < calls.size() ? calls[index].size : 0; }
+UNLHA32_EXPORT uintptr_t UnlhaDoubleDialogOwner(void) { return dialogOwner; }
+UNLHA32_EXPORT int32_t UnlhaDoubleDialogMode(void) { return dialogMode; }
+UNLHA32_EXPORT size_t UnlhaDoubleDialogCalls(void) { return dialogCalls; }
+
+}  // extern "C"
