@@ -1,0 +1,49 @@
+// The library's C interface: the three functions that programs look up by
+// name. Nothing thrown inside ever crosses this boundary.
+#include "unlha32/api/unlha32.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "unlha32/api/overwrite_prompt_factory.h"
+#include "unlha32/commands/command_output.h"
+#include "unlha32/commands/locale_text.h"
+#include "unlha32/commands/run_command.h"
+
+namespace {
+
+// For a failure so deep that even the message could not be built.
+void WritePlain(char *output, uint32_t size, const char *text) {
+    if (output == nullptr || size == 0) return;
+    std::size_t n = std::strlen(text);
+    if (n >= size) n = size - 1;
+    std::memcpy(output, text, n);
+    output[n] = '\0';
+}
+
+}  // namespace
+
+extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t size) {
+    try {
+        unlha32::CommandOutput out;
+        int result;
+        if (command == nullptr) {
+            out.Line("エラー: コマンドが指定されていません。");
+            result = 1;
+        } else {
+            auto prompt = unlha32::MakeOverwritePrompt(owner);
+            result = unlha32::RunCommand(std::string_view(command), *prompt, out);
+        }
+        unlha32::WriteOutputBuffer(out.Text(), output, size);
+        return result;
+    } catch (...) {
+        WritePlain(output, size, "unlha32: internal error\r\n");
+        return 1;
+    }
+}
+
+// The settings dialog comes with the library's settings; until then there is
+// nothing to set, and an option buffer is left as it is.
+extern "C" int UnlhaConfigDialog(WindowHandle, char *, int32_t) { return 0; }
+
+extern "C" int16_t UnlhaGetVersion(void) { return 100; }

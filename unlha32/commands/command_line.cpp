@@ -1,0 +1,70 @@
+#include "unlha32/commands/command_line.h"
+
+namespace unlha32 {
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (true) {
+        while (i < n && IsBlank(line[i])) ++i;
+        // A stray CR or LF at the end (a line pasted with its line end) ends
+        // the line; inside a quoted word it stays part of the word.
+        if (i >= n || line[i] == '\r' || line[i] == '\n') break;
+        std::string word;
+        bool quoted = false;
+        for (; i < n; ++i) {
+            char c = line[i];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (!quoted && (IsBlank(c) || c == '\r' || c == '\n')) {
+                break;
+            } else {
+                word.push_back(c);
+            }
+        }
+        if (quoted) throw CommandLineError("コマンド行の引用符 (\") が閉じられていません。");
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+ParsedCommand ParseCommand(std::string_view line) {
+    std::vector<std::string> words = SplitCommandLine(line);
+    if (words.empty()) throw CommandLineError("コマンドが指定されていません。");
+    const std::string &verb = words.front();
+    char c = verb.size() == 1 ? verb[0] : 0;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!(c >= 'A' && c <= 'Z')) {
+        throw CommandLineError("コマンド「" + verb + "」は不明です。L (一覧) または E (展開) を指定してください。");
+    }
+    ParsedCommand parsed;
+    parsed.letter = c;
+    parsed.args.assign(words.begin() + 1, words.end());
+    return parsed;
+}
+
+ExtractArguments ParseExtractArguments(const std::vector<std::string> &args) {
+    if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
+    ExtractArguments result;
+    result.archive = args[0];
+    std::size_t next = 1;
+    if (args.size() > 1 && !args[1].empty() && args[1].back() == '/') {
+        result.directory = args[1];
+        next = 2;
+    }
+    result.members.assign(args.begin() + static_cast<std::ptrdiff_t>(next), args.end());
+    return result;
+}
+
+std::string ArchiveDirectory(const std::string &archivePath) {
+    std::size_t slash = archivePath.find_last_of('/');
+    if (slash == std::string::npos) return "./";
+    return archivePath.substr(0, slash + 1);
+}
+
+}  // namespace unlha32

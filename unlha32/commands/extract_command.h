@@ -1,0 +1,23 @@
+// "E": extracts the members that the arguments select (member_selector.h),
+// or all of them, into the target folder, through the file-system layer that
+// keeps every write inside it (platform/target_directory.h).
+//
+// Each file is decoded into a temporary file beside its final name, its
+// length and CRC-16 checked, and only then given its name; a member that
+// fails leaves nothing behind and the others go on. An existing file is
+// replaced only when the OverwritePrompt says so. The output has one line per
+// member extracted, one per member that failed with the reason, and a
+// summary. The result is 0 only when every requested member was extracted.
+#pragma once
+
+#include "unlha32/commands/command_line.h"
+#include "unlha32/commands/command_output.h"
+#include "unlha32/commands/overwrite_prompt.h"
+
+namespace unlha32 {
+
+// `arguments` in the caller's character set (file-system paths stay bytes;
+// member names are read as text).
+int ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out);
+
+}  // namespace unlha32

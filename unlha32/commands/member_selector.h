@@ -1,0 +1,51 @@
+// Which members "E" extracts: all of them, or those that its arguments name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace unlha32 {
+
+// Matches `name` against a pattern in which '*' stands for any run of
+// characters, '/' included (so "*.txt" finds text files in every folder), and
+// '?' for exactly one character (one whole character of a Japanese name, not
+// one byte). Everything else matches itself, case-sensitively.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// One member as "E" sees it: its stored name in UTF-8 and the name the list
+// showed for it, read back into UTF-8 (see shown_name.h).
+struct SelectableMember {
+    std::string name;
+    std::string shown;
+};
+
+// Decides for each member whether the arguments select it, and remembers
+// which arguments selected nothing.
+//
+// An argument selects a member when it is the member's name or shown name
+// (exactly, or after dropping a leading "./"); an argument that is exactly
+// some member's name or shown name is read as that name only, so a stored
+// name with '*' or '?' in it selects just that member. Any other argument is
+// a wildcard pattern matched against names and shown names. Naming a folder
+// selects everything inside it too.
+class MemberSelector {
+public:
+    // `arguments` empty: every member is selected. `members`: the whole
+    // archive, so that exact names can win over patterns.
+    MemberSelector(std::vector<std::string> arguments, const std::vector<SelectableMember> &members);
+
+    bool Selects(const SelectableMember &member);
+
+    // The arguments that selected no member so far.
+    std::vector<std::string> Unused() const;
+
+private:
+    bool ArgumentSelects(std::size_t index, const SelectableMember &member) const;
+
+    std::vector<std::string> arguments_;
+    std::vector<bool> exact_;  // argument is some member's exact name
+    std::vector<bool> used_;
+};
+
+}  // namespace unlha32

@@ -1,0 +1,76 @@
+#include "unlha32/commands/run_command.h"
+
+#include <sys/stat.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "unlha32/commands/command_line.h"
+#include "unlha32/commands/extract_command.h"
+#include "unlha32/commands/list_command.h"
+#include "unlha32/error.h"
+
+namespace unlha32 {
+
+namespace {
+
+bool IsFile(const std::string &path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int RunList(const std::vector<std::string> &args, OverwritePrompt &, CommandOutput &out) {
+    if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
+    std::string archive = args[0];
+    if (args.size() > 1) {
+        // "L" takes one path; a caller that passed a path with blanks
+        // unquoted still means that one file.
+        std::string joined = args[0];
+        for (std::size_t i = 1; i < args.size(); ++i) joined += " " + args[i];
+        if (!IsFile(joined)) throw CommandLineError("L には書庫ファイルを一つだけ指定してください。");
+        archive = joined;
+    }
+    return ListArchive(archive, out);
+}
+
+int RunExtract(const std::vector<std::string> &args, OverwritePrompt &prompt, CommandOutput &out) {
+    return ExtractArchive(ParseExtractArguments(args), prompt, out);
+}
+
+int RunAdd(const std::vector<std::string> &, OverwritePrompt &, CommandOutput &) {
+    throw CommandLineError("A (書庫への追加) にはまだ対応していません。");
+}
+
+struct CommandEntry {
+    char letter;
+    int (*run)(const std::vector<std::string> &, OverwritePrompt &, CommandOutput &);
+};
+
+constexpr CommandEntry kCommands[] = {
+    {'L', RunList},
+    {'E', RunExtract},
+    {'A', RunAdd},
+};
+
+}  // namespace
+
+int RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out) {
+    try {
+        ParsedCommand command = ParseCommand(commandLine);
+        for (const CommandEntry &entry : kCommands) {
+            if (entry.letter == command.letter) return entry.run(command.args, prompt, out);
+        }
+        throw CommandLineError(std::string("コマンド「") + command.letter +
+                               "」は不明です。L (一覧) または E (展開) を指定してください。");
+    } catch (const std::bad_alloc &) {
+        out.Line("エラー: メモリが足りません。");
+    } catch (const std::exception &e) {
+        out.Line(std::string("エラー: ") + e.what());
+    } catch (...) {
+        out.Line("エラー: 予期しない障害が起きました。");
+    }
+    return 1;
+}
+
+}  // namespace unlha32

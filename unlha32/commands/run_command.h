@@ -1,0 +1,16 @@
+// The library's one entry: a command line in, words and a result out.
+#pragma once
+
+#include <string_view>
+
+#include "unlha32/commands/command_output.h"
+#include "unlha32/commands/overwrite_prompt.h"
+
+namespace unlha32 {
+
+// Runs `commandLine` (in the caller's character set). Never throws: every
+// failure, bad command lines included, ends up as words in `out` and a
+// non-zero result.
+int RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out);
+
+}  // namespace unlha32

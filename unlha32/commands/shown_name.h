@@ -1,0 +1,35 @@
+// How "L" shows a member's name, and how "E" reads such a name back.
+//
+// The contents window takes the first space-delimited word of each member
+// line as the name, and ignores a word that begins with '-'; terminals run
+// escape sequences. So the list never shows a name as it is stored when that
+// would break either, and shows instead:
+//   - every blank, every control character (C0, DEL, C1), every double quote
+//     and every invisible character that reorders or hides text (bidi
+//     controls, zero-width characters, BOM) as '?';
+//   - a name that begins with '-' with "./" in front;
+//   - an empty name as '?';
+// and then, in the caller's character set, every character that set cannot
+// hold as '?'. Directories are shown without a trailing '/', so that an
+// argument of "E" that ends in '/' is always the target directory.
+//
+// "E" maps the shown form back: an argument equal to a member's shown name
+// selects that member by name, before any wildcard reading; a leading "./"
+// is dropped; a '?' that stands for a replaced character also matches it as
+// a wildcard. Two stored names that differ only in replaced characters look
+// the same in the list and are selected together.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace unlha32 {
+
+// The shown form of a UTF-8 member name, still in UTF-8 (the conversion to
+// the caller's character set comes when the output is written).
+std::string ShownName(std::string_view utf8Name);
+
+// The same for text in another column (a link's target): no "./" prefix.
+std::string ShownText(std::string_view utf8Text);
+
+}  // namespace unlha32
