@@ -38,7 +38,7 @@ std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
     const std::uint64_t size = file_.Size();
     std::uint8_t head[kProbe] = {};
     const std::size_t got = file_.ReadAt(0, head, kProbe);
-    if (got == kProbe && Plausible(head)) return 0;  // a plain archive: parse errors are real errors
+    if (got == kProbe && LooksLikeMethodId(head + 2)) return 0;  // a plain archive: parse errors are real errors
     if (size == 1 && head[0] == 0) return std::nullopt;  // only the end mark: no members
 
     std::vector<std::uint8_t> block(kScanBlock + kProbe);
@@ -62,27 +62,23 @@ std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
 
 std::optional<MemberHeader> ArchiveReader::Next() {
     if (finished_) return std::nullopt;
+    // Until this header is read whole, an error ends the walk: what follows
+    // a broken header cannot be found.
+    finished_ = true;
     if (!started_) {
         started_ = true;
         const auto first = FindFirstHeader();
-        if (!first) {
-            finished_ = true;
-            return std::nullopt;
-        }
+        if (!first) return std::nullopt;
         position_ = *first;
     }
     std::optional<MemberHeader> next = ParseHeaderOrEnd(file_, position_);
-    if (!next) {
-        finished_ = true;
-        return std::nullopt;
-    }
+    if (!next) return std::nullopt;
     MemberHeader &header = *next;
     const std::uint64_t size = file_.Size();
-    if (header.dataOffset > size || header.compressedSize > size - header.dataOffset) {
-        finished_ = true;  // the data is cut short; its reader reports that
-    } else {
+    if (header.dataOffset <= size && header.compressedSize <= size - header.dataOffset) {
         position_ = header.dataOffset + header.compressedSize;
-    }
+        finished_ = false;
+    }  // else the data is cut short (its reader reports that) and nothing follows
     return next;
 }
 

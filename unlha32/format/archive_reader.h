@@ -20,7 +20,8 @@ public:
     // self-extracting program or other bytes before the first header. Throws
     // CorruptArchive saying what is wrong and at which byte offset. A member
     // whose data runs past the end of the file is still returned; it is then
-    // the last one.
+    // the last one. After an error, the walk is over: later calls give
+    // std::nullopt.
     std::optional<MemberHeader> Next();
 
     const ArchiveFile &File() const { return file_; }
