@@ -32,14 +32,23 @@ void WriteAll(int fd, const std::uint8_t *data, std::size_t size, const std::str
     }
 }
 
-// renameat2(RENAME_NOREPLACE), or link-then-unlink where the file system
-// lacks it: both fail with EEXIST rather than replace.
+// renameat2(RENAME_NOREPLACE); where the file system lacks it, a hard link
+// then unlink, which fails with EEXIST just as atomically; where it has no
+// hard links either, a look just before an ordinary rename.
 int RenameNoReplace(int folder, const char *from, const char *to) {
     if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
-    if (::linkat(folder, from, folder, to, 0) != 0) return -1;
-    ::unlinkat(folder, from, 0);
-    return 0;
+    if (::linkat(folder, from, folder, to, 0) == 0) {
+        ::unlinkat(folder, from, 0);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) return -1;
+    struct stat st {};
+    if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(folder, from, folder, to);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ namespace unlha32 {
 namespace {
 
 constexpr mode_t kPermissionBits = 0777;  // no setuid, setgid or sticky bit is ever restored
+// Names a link check may look at, over the link's own target and the earlier
+// links it could turn: far beyond what real links need, small enough that an
+// archive of hostile links cannot stall extraction.
+constexpr std::size_t kLinkCheckBudget = 16384;
 
 // The process's umask without changing it (Linux 4.7 and later show it in
 // /proc); otherwise set and put back at once.
@@ -104,7 +108,7 @@ bool TargetDirectory::WasMadeAsDirectory(const std::vector<std::string> &compone
 }
 
 void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, std::string_view target,
-                                  bool replaceExisting) {
+                                  bool replaceExisting, std::optional<std::int64_t> mtime) {
     RequireComponents(components);
     const std::string shown = DisplayPath(components);
     const std::string targetText(target);
@@ -116,24 +120,43 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
                       "」を指しています。展開先の外を指すリンクは作成しません。");
     }
     const UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true);
-    const std::vector<std::string> parent = Parent(components);
     const PlannedLink planned{components, targetText};
-    if (!LinkStaysInside(root_.Get(), parent, target, planned)) {
-        throw IoError("シンボリックリンク「" + shown + "」の指す「" + targetText +
-                      "」は展開先の外にあるため、作成しません。");
+    std::size_t budget = kLinkCheckBudget;
+    auto refuse = [&](LinkVerdict verdict, const std::string &outsideMessage) {
+        if (verdict == LinkVerdict::TooComplex) {
+            throw IoError("シンボリックリンク「" + shown + "」の指す「" + targetText +
+                          "」はたどる手順が多すぎて展開先の中に収まるか確かめられないため、作成しません。");
+        }
+        throw IoError(outsideMessage);
+    };
+
+    LinkResolution own = ResolveLinkTarget(root_.Get(), Parent(components), target, planned, budget);
+    if (own.verdict != LinkVerdict::Inside) {
+        refuse(own.verdict, "シンボリックリンク「" + shown + "」の指す「" + targetText +
+                                "」は展開先の外にあるため、作成しません。");
     }
-    // A new link can change where an earlier one leads ("a -> b/.." is fine
-    // until "b -> ." appears): every link of this extraction must stay inside.
-    for (const std::vector<std::string> &earlier : links_) {
-        if (earlier == components) continue;
-        const UniqueFd earlierFolder = OpenFolder({root_.Get(), path_}, earlier, earlier.size() - 1, false);
-        if (!earlierFolder.Valid()) continue;
-        char buffer[4096];
-        const ssize_t length = ::readlinkat(earlierFolder.Get(), earlier.back().c_str(), buffer, sizeof buffer);
-        if (length < 0) continue;  // no longer a link
-        if (!LinkStaysInside(root_.Get(), Parent(earlier), std::string_view(buffer, length), planned)) {
-            throw IoError("シンボリックリンク「" + shown + "」を作ると、先に作った「" + DisplayPath(earlier) +
-                          "」が展開先の外を指すことになるため、作成しません。");
+    // A new link can change where an earlier one leads ("x -> e/.." is fine
+    // until "e -> ." appears); only those that looked this name up can change.
+    std::vector<std::pair<std::size_t, LinkResolution>> rechecked;
+    if (const auto visiting = linksVisiting_.find(PathKey(components)); visiting != linksVisiting_.end()) {
+        std::vector<std::size_t> candidates = visiting->second;
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (const std::size_t index : candidates) {
+            const std::vector<std::string> &earlier = links_[index];
+            if (earlier == components) continue;
+            const UniqueFd earlierFolder = OpenFolder({root_.Get(), path_}, earlier, earlier.size() - 1, false);
+            if (!earlierFolder.Valid()) continue;
+            char buffer[4096];
+            const ssize_t length = ::readlinkat(earlierFolder.Get(), earlier.back().c_str(), buffer, sizeof buffer);
+            if (length < 0) continue;  // no longer a link
+            LinkResolution again =
+                ResolveLinkTarget(root_.Get(), Parent(earlier), std::string_view(buffer, length), planned, budget);
+            if (again.verdict != LinkVerdict::Inside) {
+                refuse(again.verdict, "シンボリックリンク「" + shown + "」を作ると、先に作った「" +
+                                          DisplayPath(earlier) + "」が展開先の外を指すことになるため、作成しません。");
+            }
+            rechecked.emplace_back(index, std::move(again));
         }
     }
 
@@ -152,6 +175,14 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
         if (::symlinkat(targetText.c_str(), folder.Get(), temporary.c_str()) == 0) break;
         if (errno != EEXIST || attempt >= 100) throw SystemFailure(shown, "を作成できません", errno);
     }
+    if (mtime) {
+        const struct timespec times[2] = {{static_cast<time_t>(*mtime), 0}, {static_cast<time_t>(*mtime), 0}};
+        if (::utimensat(folder.Get(), temporary.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int error = errno;
+            ::unlinkat(folder.Get(), temporary.c_str(), 0);
+            throw SystemFailure(shown, "の日時を設定できません", error);
+        }
+    }
     const int renamed = replaceExisting
         ? ::renameat(folder.Get(), temporary.c_str(), folder.Get(), components.back().c_str())
         : ::renameat2(folder.Get(), temporary.c_str(), folder.Get(), components.back().c_str(), RENAME_NOREPLACE);
@@ -162,7 +193,14 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
         if (error == EISDIR) throw IoError("「" + shown + "」はフォルダーなので、シンボリックリンクで置き換えません。");
         throw SystemFailure(shown, "を作成できません", error);
     }
-    if (std::find(links_.begin(), links_.end(), components) == links_.end()) links_.push_back(components);
+
+    const std::string joined = JoinComponents(components);
+    auto [entry, added] = linkIndex_.emplace(joined, links_.size());
+    if (added) links_.push_back(components);
+    rechecked.emplace_back(entry->second, std::move(own));
+    for (const auto &[index, resolution] : rechecked) {
+        for (const std::uint64_t key : resolution.visited) linksVisiting_[key].push_back(index);
+    }
 }
 
 void TargetDirectory::Finish() {

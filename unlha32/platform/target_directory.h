@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "unlha32/error.h"
@@ -63,15 +64,17 @@ public:
                        std::optional<std::int64_t> mtime);
 
     // Creates a symbolic link at `components` holding `target` as given
-    // (a '/'-separated relative path). Refused with IoError when the target is
-    // empty or absolute, when it leads outside the folder (through ".." or
-    // through any link it passes, existing or made by this extraction), or
-    // when the link would make an earlier link of this extraction lead
-    // outside. `replaceExisting` false: an existing entry at the name is an
-    // error; true: a file or link there is replaced atomically, a folder
-    // never. A dangling target is fine as long as it stays inside.
+    // (a '/'-separated relative path), with `mtime` as its own time when
+    // given. Refused with IoError when the target is empty or absolute, when
+    // it leads outside the folder (through ".." or through any link it
+    // passes, existing or made by this extraction), when following it takes
+    // more steps than any sane link needs, or when the link would make an
+    // earlier link of this extraction lead outside. `replaceExisting` false:
+    // an existing entry at the name is an error; true: a file or link there
+    // is replaced atomically, a folder never. A dangling target is fine as
+    // long as it stays inside.
     void MakeSymlink(const std::vector<std::string> &components, std::string_view target,
-                     bool replaceExisting);
+                     bool replaceExisting, std::optional<std::int64_t> mtime = std::nullopt);
 
     // Applies the modes and times given to MakeDirectory, deepest folders
     // first (writing into a folder changes its time, and a read-only mode
@@ -96,6 +99,10 @@ private:
     mode_t defaultFileMode_ = 0644;
     std::map<std::string, FolderAttributes> folders_;   // by joined path
     std::vector<std::vector<std::string>> links_;        // links made by this extraction
+    std::map<std::string, std::size_t> linkIndex_;       // joined path -> index in links_
+    // PathKey of a name -> the links whose resolution looked it up: the only
+    // ones a new link at that name can turn.
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> linksVisiting_;
 };
 
 }  // namespace unlha32

@@ -157,6 +157,37 @@ TEST_F(SymlinkTest, ALinkThatWouldTurnAnEarlierOneOutwardIsRefused) {
     // A real folder there is what x always assumed.
     target.MakeDirectory({"e"}, std::nullopt, std::nullopt);
     EXPECT_EQ(std::filesystem::canonical(target_ + "/x"), std::filesystem::canonical(target_));
+
+    // Replacing a link that an earlier one passes through is checked the same way.
+    target.MakeDirectory({"d"}, std::nullopt, std::nullopt);
+    target.MakeSymlink({"m"}, "d", false);
+    target.MakeSymlink({"z"}, "m/..", false);
+    EXPECT_THROW(target.MakeSymlink({"m"}, ".", true), IoError);
+    EXPECT_EQ(LinkContents("m"), "d");
+    target.MakeSymlink({"m"}, "e", true);
+    EXPECT_EQ(LinkContents("m"), "e");
+}
+
+TEST_F(SymlinkTest, ALinkTooLongToFollowIsRefused) {
+    std::string dots = ".";
+    for (int i = 0; i < 1500; ++i) dots += "/.";
+    std::string many = "a";
+    for (int i = 0; i < 1500; ++i) many += "/a";
+    TargetDirectory target(target_);
+    target.MakeSymlink({"a"}, dots, false);
+    try {
+        target.MakeSymlink({"b"}, many, false);  // 1500 x 1500 steps, though it ends inside
+        ADD_FAILURE() << "created";
+    } catch (const IoError &error) {
+        EXPECT_NE(std::string(error.what()).find(target_ + "/b"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(LStat(target_ + "/b"));
+}
+
+TEST_F(SymlinkTest, ALinkGetsItsOwnTime) {
+    TargetDirectory target(target_);
+    target.MakeSymlink({"dated"}, "somewhere", false, 1234567890);
+    EXPECT_EQ(LStat(target_ + "/dated")->st_mtime, 1234567890);
 }
 
 TEST_F(SymlinkTest, ReplacesAnExistingEntryOnlyWhenAskedAndNeverAFolder) {
