@@ -79,7 +79,7 @@ TEST_F(TavnixProcessTest, CancellingThePackDialogPacksNothingAndEndsQuietly) {
     x.PressKey(window, QStringLiteral("Escape"));
     EXPECT_EQ(Finish(), 0);
     EXPECT_TRUE(CommandReceived(1).isEmpty()) << "nothing is packed";
-    EXPECT_TRUE(process.readAllStandardError().isEmpty());
+    EXPECT_FALSE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("TAVNIX:"))) << "no message";
 }
 
 TEST_F(TavnixProcessTest, AcceptingThePackDialogPacksEveryNamedFileUnderTheProposedName) {

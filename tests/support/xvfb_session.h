@@ -20,26 +20,21 @@ public:
             reason_ = QStringLiteral("Xvfb or xdotool is not installed (./run setup installs them)");
             return;
         }
-        for (int number = 90 + QCoreApplication::applicationPid() % 50; number < 200; ++number) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
-            server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                                                  QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            for (int i = 0; i < 100 && server_.state() == QProcess::Running; ++i) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
-                    display_ = QStringLiteral(":%1").arg(number);
-                    return;
-                }
-                QThread::msleep(50);
-            }
-            server_.kill();
-            server_.waitForFinished();
+        // Xvfb picks a free display itself and writes its number to -displayfd.
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && server_.waitForReadyRead(10000)) number += server_.readAllStandardOutput();
+        if (number.trimmed().isEmpty()) {
+            Stop();
+        } else {
+            display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+            return;
         }
         reason_ = QStringLiteral("no X display could be started");
     }
-    ~XvfbSession() {
-        server_.kill();
-        server_.waitForFinished();
-    }
+    ~XvfbSession() { Stop(); }
 
     bool Ready() const { return !display_.isEmpty(); }
     QString Reason() const { return reason_; }
@@ -73,6 +68,16 @@ public:
     QString WindowName(const QString &window) const { return Xdotool({QStringLiteral("getwindowname"), window}); }
 
 private:
+    // A polite end, so that the server removes its lock file.
+    void Stop() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) {
+            server_.kill();
+            server_.waitForFinished();
+        }
+    }
+
     QProcess server_;
     QString display_;
     QString reason_;
