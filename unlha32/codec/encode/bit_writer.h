@@ -36,6 +36,9 @@ public:
     // Pads the last byte with zero bits and hands everything to the sink.
     void Finish();
 
+    // Bits put so far.
+    std::uint64_t BitsWritten() const { return (written_ + used_) * 8 + pending_; }
+
     // Bytes handed to the sink so far (all of them after Finish).
     std::uint64_t BytesWritten() const { return written_; }
 

@@ -20,8 +20,8 @@ struct Table {
     unsigned used = 0;
     unsigned single = 0;  // the symbol, when fewer than two are used
 
-    void Build(unsigned n) {
-        used = BuildCodeLengths(freq.data(), n, kMaxCodeLength, len.data());
+    void Build(unsigned n, unsigned maxLength = kMaxCodeLength) {
+        used = BuildCodeLengths(freq.data(), n, maxLength, len.data());
         if (used >= 2) {
             BuildCanonicalCodes(len.data(), n, code.data());
         } else {
@@ -31,11 +31,28 @@ struct Table {
             }
         }
     }
+    // As Build, but a lone symbol gets a neighbour of the same length, so that
+    // the table is written in full. Some readers (libarchive's, for one)
+    // reject the single-symbol form of the T and C tables; it would save only
+    // one bit per code.
+    void BuildFull(unsigned n, unsigned maxLength = kMaxCodeLength) {
+        Build(n, maxLength);
+        if (used < 2) {
+            freq[single == 0 ? 1 : single - 1] = 1;
+            Build(n, maxLength);
+        }
+    }
     // Number of lengths worth writing: up to the last used symbol.
     unsigned Extent(unsigned n) const {
         while (n > 0 && len[n - 1] == 0) --n;
         return n;
     }
+};
+
+// Counts bits instead of writing them, to size a block before it is written.
+struct BitCounter {
+    std::uint64_t bits = 0;
+    void Put(unsigned count, std::uint32_t) { bits += count; }
 };
 
 // The C lengths are written as T symbols: 0 for one zero length, 1 for a run
@@ -68,77 +85,98 @@ void WalkCLengths(const Table &c, Emit &&emit) {
 // A T or P table: its size, then each length as 3 bits, or for lengths of 7
 // and more as 7 followed by one 1 bit per unit above 7 and a closing 0. In the
 // T table the third length is followed by 2 bits counting the zero lengths
-// that come next.
-void WritePtLengths(BitWriter &out, const Table &t, unsigned nbit, int special) {
-    const unsigned n = t.Extent(kNC);
+// that come next. `extraZeros` more zero lengths are written after the last
+// used symbol, each as 3 bits.
+template <typename Out>
+void WritePtLengths(Out &out, const Table &t, unsigned nbit, int special, unsigned extraZeros) {
+    const unsigned extent = t.Extent(kNC);
+    const unsigned n = extent + extraZeros;
     out.Put(nbit, n);
     for (unsigned i = 0; i < n;) {
         const unsigned k = t.len[i++];
         if (k <= 6) {
             out.Put(3, k);
         } else {
-            // 111, (k - 7) ones, 0: at most 3 + 9 + 1 bits.
-            out.Put(k - 3, (1u << (k - 3)) - 2);
+            out.Put(k - 3, (1u << (k - 3)) - 2);  // 111, (k - 7) ones, 0
         }
         if (static_cast<int>(i) == special) {
             unsigned zeros = 0;
-            while (zeros < 3 && i + zeros < n && t.len[i + zeros] == 0) ++zeros;
+            while (zeros < 3 && i + zeros < extent && t.len[i + zeros] == 0) ++zeros;
             out.Put(2, zeros);
             i += zeros;
         }
     }
 }
 
-void WriteSingle(BitWriter &out, unsigned nbit, unsigned symbol) {
-    out.Put(nbit, 0);
-    out.Put(nbit, symbol);
-}
-
-}  // namespace
-
-void WriteBlock(BitWriter &out, const MethodParams &method, const BlockCodes &block) {
+// The tables of one block, built from its codes.
+struct BlockTables {
     Table c, p, t;
-    for (unsigned i = 0; i < block.count; ++i) {
-        const unsigned sym = block.symbols[i];
-        ++c.freq[sym];
-        if (sym >= 256) ++p.freq[PositionSymbol(block.gaps[i])];
-    }
-    c.Build(kNC);
-    p.Build(method.np);
 
-    out.Put(16, block.count);
-    if (c.used >= 2) {
-        WalkCLengths(c, [&](unsigned sym, unsigned, unsigned) { ++t.freq[sym]; });
-        t.Build(kNT);
-        if (t.used >= 2) {
-            WritePtLengths(out, t, kTBit, 3);
-        } else {
-            WriteSingle(out, kTBit, t.single);
+    BlockTables(const BlockCodes &block, const MethodParams &method, unsigned maxCLength) {
+        for (unsigned i = 0; i < block.count; ++i) {
+            const unsigned sym = block.symbols[i];
+            ++c.freq[sym];
+            if (sym >= 256) ++p.freq[PositionSymbol(block.gaps[i])];
         }
-        out.Put(kCBit, c.Extent(kNC));
-        WalkCLengths(c, [&](unsigned sym, unsigned extraBits, unsigned extra) {
-            if (t.used >= 2) out.Put(t.len[sym], t.code[sym]);
-            out.Put(extraBits, extra);
-        });
-    } else {
-        WriteSingle(out, kTBit, 0);
-        WriteSingle(out, kCBit, c.single);
+        c.BuildFull(kNC, maxCLength);
+        p.Build(method.np);
+        WalkCLengths(c, [&](unsigned sym, unsigned, unsigned) { ++t.freq[sym]; });
+        t.BuildFull(kNT);
     }
-    if (p.used >= 2) {
-        WritePtLengths(out, p, method.pbit, -1);
-    } else {
-        WriteSingle(out, method.pbit, p.single);
-    }
+};
 
+template <typename Out>
+void Emit(Out &out, const MethodParams &method, const BlockCodes &block, const BlockTables &tables,
+          unsigned tPadding) {
+    const Table &c = tables.c, &p = tables.p, &t = tables.t;
+    out.Put(16, block.count);
+    WritePtLengths(out, t, kTBit, 3, tPadding);
+    out.Put(kCBit, c.Extent(kNC));
+    WalkCLengths(c, [&](unsigned sym, unsigned extraBits, unsigned extra) {
+        out.Put(t.len[sym], t.code[sym]);
+        out.Put(extraBits, extra);
+    });
+    if (p.used >= 2) {
+        WritePtLengths(out, p, method.pbit, -1, 0);
+    } else {
+        out.Put(method.pbit, 0);  // single-symbol form
+        out.Put(method.pbit, p.single);
+    }
     for (unsigned i = 0; i < block.count; ++i) {
         const unsigned sym = block.symbols[i];
-        if (c.used >= 2) out.Put(c.len[sym], c.code[sym]);
+        out.Put(c.len[sym], c.code[sym]);
         if (sym < 256) continue;
         const std::uint32_t gap = block.gaps[i];
         const unsigned slot = PositionSymbol(gap);
         if (p.used >= 2) out.Put(p.len[slot], p.code[slot]);
         if (slot > 1) out.Put(slot - 1, gap & ((1u << (slot - 1)) - 1));
     }
+}
+
+bool EndsOnByte(std::uint64_t before, const MethodParams &method, const BlockCodes &block,
+                const BlockTables &tables, unsigned tPadding) {
+    BitCounter counter{before};
+    Emit(counter, method, block, tables, tPadding);
+    return counter.bits % 8 == 0;
+}
+
+}  // namespace
+
+void WriteBlock(BitWriter &out, const MethodParams &method, const BlockCodes &block) {
+    BlockTables tables(block, method, kMaxCodeLength);
+    if (!block.last || !EndsOnByte(out.BitsWritten(), method, block, tables, 0)) {
+        Emit(out, method, block, tables, 0);
+        return;
+    }
+    // A stream that ends exactly on a byte boundary trips some readers (they
+    // fetch a byte beyond the last one) while others reject any byte beyond
+    // the data, so the last block is shaped to leave a few bits of slack: one
+    // more zero length in the T table adds 3 bits. The T table has room for
+    // it unless a C code is 16 bits long; with C codes kept to 15 bits there
+    // always is, and one of the two layouts leaves slack.
+    if (tables.t.Extent(kNT) == kNT) tables = BlockTables(block, method, kMaxCodeLength - 1);
+    const unsigned padding = EndsOnByte(out.BitsWritten(), method, block, tables, 0) ? 1 : 0;
+    Emit(out, method, block, tables, padding);
 }
 
 }  // namespace unlha32::encode

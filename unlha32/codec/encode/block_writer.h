@@ -32,8 +32,11 @@ struct BlockCodes {
     const std::uint16_t *symbols;
     const std::uint16_t *gaps;
     unsigned count;  // 1 .. kMaxBlockCodes
+    bool last;       // no block follows
 };
 
+// Writes the block. The last block never ends the stream on a byte boundary
+// (see the definition for why).
 void WriteBlock(BitWriter &out, const MethodParams &method, const BlockCodes &block);
 
 }  // namespace unlha32::encode

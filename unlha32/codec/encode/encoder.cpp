@@ -18,15 +18,7 @@ std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &ou
     }
     encode::BitWriter bits(out);
     encode::LzParser parser(params->windowBits, encode::DefaultTuning(params->windowBits));
-    bool wroteBlock = false;
-    parser.Run(in, [&](const encode::BlockCodes &block) {
-        encode::WriteBlock(bits, *params, block);
-        wroteBlock = true;
-    });
-    // Readers of the LHA family fetch the next byte as soon as the last one is
-    // used up, and fail when a stream ends exactly on a byte boundary; seven
-    // zero bits of slack give them that byte.
-    if (wroteBlock) bits.Put(7, 0);
+    parser.Run(in, [&](const encode::BlockCodes &block) { encode::WriteBlock(bits, *params, block); });
     bits.Finish();
     return bits.BytesWritten();
 }

@@ -127,22 +127,26 @@ unsigned LzParser::LongestMatch(std::size_t pos, std::uint32_t candidate, unsign
     return best;
 }
 
-void LzParser::FlushBlock(const BlockHandler &onBlock) {
+// A full block is handed over only when the next code arrives, so that the
+// handler learns which block is the last.
+void LzParser::FlushBlock(const BlockHandler &onBlock, bool last) {
     if (count_ == 0) return;
-    onBlock(BlockCodes{symbols_.data(), gaps_.data(), count_});
+    onBlock(BlockCodes{symbols_.data(), gaps_.data(), count_, last});
     count_ = 0;
 }
 
 inline void LzParser::EmitLiteral(std::uint8_t byte, const BlockHandler &onBlock) {
+    if (count_ == symbols_.size()) FlushBlock(onBlock, false);
     symbols_[count_] = byte;
     gaps_[count_] = 0;
-    if (++count_ == symbols_.size()) FlushBlock(onBlock);
+    ++count_;
 }
 
 inline void LzParser::EmitMatch(unsigned length, unsigned distance, const BlockHandler &onBlock) {
+    if (count_ == symbols_.size()) FlushBlock(onBlock, false);
     symbols_[count_] = MatchSymbol(length);
     gaps_[count_] = static_cast<std::uint16_t>(distance - 1);
-    if (++count_ == symbols_.size()) FlushBlock(onBlock);
+    ++count_;
 }
 
 void LzParser::Run(ByteSource &in, const BlockHandler &onBlock) {
@@ -191,7 +195,7 @@ void LzParser::Run(ByteSource &in, const BlockHandler &onBlock) {
         }
     }
     if (pending) EmitLiteral(buffer_[pos - 1], onBlock);
-    FlushBlock(onBlock);
+    FlushBlock(onBlock, true);
 }
 
 }  // namespace unlha32::encode

@@ -44,7 +44,7 @@ private:
                           unsigned &distance) const;
     void EmitLiteral(std::uint8_t byte, const BlockHandler &onBlock);
     void EmitMatch(unsigned length, unsigned distance, const BlockHandler &onBlock);
-    void FlushBlock(const BlockHandler &onBlock);
+    void FlushBlock(const BlockHandler &onBlock, bool last);
 
     const unsigned windowSize_;
     const unsigned hashShift_;

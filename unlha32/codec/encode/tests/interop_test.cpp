@@ -47,7 +47,7 @@ struct Sample {
 };
 
 std::vector<Sample> Samples(unsigned windowSize) {
-    return {
+    std::vector<Sample> samples{
         {"empty.bin", {}},
         {"one.bin", {'x'}},
         {"mixed.bin", MixedBytes(700'000, 7)},
@@ -57,6 +57,11 @@ std::vector<Sample> Samples(unsigned windowSize) {
         {"window.bin", MixedBytes(windowSize, 5)},
         {"window1.bin", MixedBytes(windowSize + 1, 5)},
     };
+    // Runs whose plain coding would end the stream on a byte boundary.
+    for (std::size_t size : {1000, 3000, 4900, 5000}) {
+        samples.push_back({"zeros" + std::to_string(size) + ".bin", Bytes(size, 0)});
+    }
+    return samples;
 }
 
 class InteropTest : public ::testing::TestWithParam<const char *> {};
