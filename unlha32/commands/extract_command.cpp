@@ -96,7 +96,16 @@ public:
 
     Outcome Extract(const Member &member) {
         const MemberHeader &header = member.header;
-        SafePath safe = SanitizeMemberPath(FileSystemName(member.names.name, localeIsUtf8_, charset_));
+        SafePath safe;
+        try {
+            safe = SanitizeMemberPath(FileSystemName(member.names.name, localeIsUtf8_, charset_));
+        } catch (const InvalidMemberPath &) {
+            // A folder entry without a usable name (some Unix tools store
+            // the archive's top as an empty name) is the target itself,
+            // which is there already.
+            if (header.isDirectory && !header.linkTarget) return Outcome::Extracted;
+            throw;
+        }
         const std::string display = DisplayText(target_.DisplayPath(safe.components));
         if (safe.droppedParts) {
             out_.Line("注意: " + member.names.shown + " の書庫の外を指す部分を取り除き、" + display + " に展開します。");
