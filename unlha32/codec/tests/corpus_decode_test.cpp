@@ -111,6 +111,24 @@ TEST(CorpusDecode, HugeMemberStreamsThroughACountingSink) {
     EXPECT_EQ(sink.crc, m.crc);
 }
 
+// Real data cut short at several places, for every method family.
+TEST(CorpusDecode, CutDataIsCorrupt) {
+    const auto corpus = CorpusDir();
+    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set to the corpus directory; skipped";
+    for (const char *name : {"lharc113/lh1.lzh", "lha213/lh5.lzh", "lha_unix114i/lh6_long.lzh",
+                             "lha_unix114i/lh7_long.lzh", "larc333/lz5.lzs", "generated/lzs.lzs",
+                             "lengths/lh1-64k.lzh", "lha213/lh0.lzh"}) {
+        const Bytes archive = ReadFile(*corpus / name);
+        Member m = ReadMembers(archive).at(0);
+        const std::uint64_t full = m.compressedSize;
+        for (const std::uint64_t cut : {std::uint64_t{0}, full / 4, full / 2, full - full / 4}) {
+            SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(cut));
+            m.compressedSize = cut;
+            EXPECT_THROW(DecodeFrom(archive, m), CorruptArchive);
+        }
+    }
+}
+
 TEST(CorpusDecode, TruncatedArchiveIsCorrupt) {
     const auto corpus = CorpusDir();
     if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set to the corpus directory; skipped";

@@ -20,11 +20,13 @@ class MemorySource : public ByteSource {
 public:
     MemorySource(const std::uint8_t *data, std::size_t size, std::size_t piece = SIZE_MAX)
         : data_(data), size_(size), piece_(piece) {}
-    explicit MemorySource(const Bytes &bytes, std::size_t piece = SIZE_MAX)
-        : MemorySource(bytes.data(), bytes.size(), piece) {}
+    // Keeps its own copy of `bytes`.
+    explicit MemorySource(Bytes bytes, std::size_t piece = SIZE_MAX)
+        : owned_(std::move(bytes)), data_(owned_.data()), size_(owned_.size()), piece_(piece) {}
     std::size_t Read(std::uint8_t *buffer, std::size_t max) override;
 
 private:
+    Bytes owned_;
     const std::uint8_t *data_;
     std::size_t size_;
     std::size_t piece_;
@@ -77,6 +79,29 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+}  // namespace unlha32::testing
+
+namespace unlha32::testing {
+
+// Builds a bit stream most significant bit first, as the decoders read it.
+class BitWriter {
+public:
+    BitWriter &Put(std::uint32_t value, unsigned bits) {
+        for (unsigned i = bits; i-- > 0;) {
+            if (used_ % 8 == 0) bytes_.push_back(0);
+            if (value >> i & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (used_ % 8));
+            ++used_;
+        }
+        return *this;
+    }
+    // Whole bytes, the last one padded with zero bits.
+    Bytes bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace unlha32::testing
