@@ -42,7 +42,11 @@ Fields Prepare(const MemberHeader &h) {
     f.originalSize = link || f.isDirectory ? 0 : h.originalSize;
     f.large = h.largeSizes || f.originalSize >= k4GiB;
     f.osId = h.osId != 0 ? h.osId : 'U';
-    f.mode = h.unixMode.value_or(link ? kLinkMode : f.isDirectory ? kDefaultDirectoryMode : kDefaultFileMode);
+    // The mode's type bits follow the member's kind: readers take a link or a
+    // folder from them as much as from the method.
+    const std::uint16_t kind = link ? 0120000 : f.isDirectory ? 040000 : 0100000;
+    f.mode = h.unixMode ? static_cast<std::uint16_t>((*h.unixMode & 07777) | kind)
+                        : link ? kLinkMode : f.isDirectory ? kDefaultDirectoryMode : kDefaultFileMode;
     f.unixTime = static_cast<std::uint32_t>(std::clamp<std::int64_t>(h.mtime, 0, 0xFFFFFFFF));
     f.name = h.path;
     if (f.isDirectory) {

@@ -37,19 +37,29 @@ std::string DecodeShiftJisLeniently(std::string_view raw) {
     return out;
 }
 
+// Stored paths have '/' for every separator, so a '\\' can only come from
+// bytes given here directly; it is escaped like an undecodable byte so that
+// no decoded name can pass for an escaped one.
+std::string EscapeBackslashes(std::string text) {
+    for (std::size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 4)) {
+        text.replace(at, 1, "\\x5C");
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string DecodeMemberText(std::string_view raw, const MemberHeader &header) {
     switch (ChooseNameCharset(raw, header.osId, header.level)) {
     case NameCharset::Utf8:
-        return std::string(raw);
+        return EscapeBackslashes(std::string(raw));
     case NameCharset::ShiftJis:
-        if (auto text = ConvertCharset(raw, "CP932", "UTF-8")) return *text;
+        if (auto text = ConvertCharset(raw, "CP932", "UTF-8")) return EscapeBackslashes(std::move(*text));
         return DecodeShiftJisLeniently(raw);
     case NameCharset::Latin1:
         break;
     }
-    if (auto text = ConvertCharset(raw, "ISO-8859-1", "UTF-8")) return *text;
+    if (auto text = ConvertCharset(raw, "ISO-8859-1", "UTF-8")) return EscapeBackslashes(std::move(*text));
     return DecodeShiftJisLeniently(raw);  // not reached: Latin-1 takes every byte
 }
 

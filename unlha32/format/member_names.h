@@ -17,9 +17,10 @@ inline constexpr std::uint8_t kUtf8NameOsId = 'U';
 
 // The raw bytes of a name (a path or a link target, as MemberHeader holds
 // them) as UTF-8, in the charset that the header's OS ID and the bytes point
-// to (see ChooseNameCharset). Bytes that fit no charset come out as "\xNN"
-// (and a '\\' in such a name as "\x5C"), so the text stays readable and two
-// different names never give the same text. Never throws.
+// to (see ChooseNameCharset). Bytes that fit no charset come out as "\xNN",
+// and so does a lone '\\' (stored paths have none: every separator is '/'),
+// so the text stays readable and two different names never give the same
+// text. Never throws.
 std::string DecodeMemberText(std::string_view raw, const MemberHeader &header);
 
 struct EncodedName {

@@ -1,0 +1,142 @@
+// Member names between stored bytes and UTF-8, and MS-DOS time stamps.
+#include <gtest/gtest.h>
+
+#include "unlha32/format/dos_time.h"
+#include "unlha32/format/member_names.h"
+#include "unlha32/format/stored_path.h"
+
+namespace unlha32 {
+namespace {
+
+MemberHeader From(std::uint8_t osId, int level) {
+    MemberHeader h;
+    h.osId = osId;
+    h.level = level;
+    return h;
+}
+
+struct DecodeCase {
+    const char *what;
+    std::string raw;
+    std::uint8_t osId;
+    int level;
+    std::string text;
+};
+
+TEST(DecodeMemberText, PicksTheCharsetFromTheOsIdAndTheBytes) {
+    const DecodeCase cases[] = {
+        {"MS-DOS Shift-JIS", "\x93\xfa\x96\x7b/\x95\x5c.txt", 'M', 1, "日本/表.txt"},
+        {"Windows Shift-JIS", "\x83\x65\x83\x58\x83\x67", 'W', 2, "テスト"},
+        {"Human68K Shift-JIS", "\x83\x65", 'H', 2, "テ"},
+        {"level 0 without OS ID", "\x93\xfa\x96\x7b", 0, 0, "日本"},
+        {"Unix UTF-8", "日本/naïve.txt", 'U', 2, "日本/naïve.txt"},
+        {"Unix, Shift-JIS bytes", "\x93\xfa\x96\x7b", 'U', 2, "日本"},
+        {"Mac UTF-8", "café", 'm', 2, "café"},
+        {"Mac Shift-JIS", "\x83\x65\x83\x58", 'm', 1, "テス"},
+        {"Amiga Latin-1", "caf\xe9 \xfc", 'A', 1, "café ü"},
+        {"Atari Latin-1", "\xc4rger\xff", 'a', 2, "Ärgerÿ"},
+        {"Atari: valid Shift-JIS wins over Latin-1", "\xc4rger", 'a', 2, "ﾄrger"},
+        {"plain ASCII anywhere", "dir/file.txt", 'M', 2, "dir/file.txt"},
+        {"broken Shift-JIS from MS-DOS", "a\x80" "b\x81", 'M', 2, "a\\x80b\\x81"},
+        {"neither UTF-8 nor Shift-JIS from Unix", "\xa0\xfd", 'U', 2, "\\xA0\\xFD"},
+        {"a backslash beside broken bytes", std::string("a\\\x80"), 'M', 2, "a\\x5C\\x80"},
+        {"a lone backslash in a valid name", "a\\b", 'U', 2, "a\\x5Cb"},
+    };
+    for (const DecodeCase &c : cases) {
+        EXPECT_EQ(DecodeMemberText(c.raw, From(c.osId, c.level)), c.text) << c.what;
+    }
+}
+
+TEST(DecodeMemberText, UndecodableNamesStayDistinct) {
+    const MemberHeader h = From('M', 2);
+    EXPECT_NE(DecodeMemberText("\x80", h), DecodeMemberText("\x81", h));
+    EXPECT_NE(DecodeMemberText("a\x80", h), DecodeMemberText("a\\x80", h));
+    EXPECT_EQ(DecodeMemberText("\x80", h), DecodeMemberText("\x80", h));
+}
+
+TEST(EncodeMemberName, ShiftJisWhereEveryCharacterHasOneElseUtf8) {
+    struct Case {
+        std::string utf8;
+        std::string bytes;
+        std::uint8_t osId;
+    };
+    const Case cases[] = {
+        {"dir/plain.txt", "dir/plain.txt", kShiftJisNameOsId},
+        {"日本語/テスト.txt", "\x93\xfa\x96\x7b\x8c\xea/\x83\x65\x83\x58\x83\x67.txt", kShiftJisNameOsId},
+        {"表示①", "\x95\x5c\x8e\xa6\x87\x40", kShiftJisNameOsId},
+        {"naïve✓.txt", "naïve✓.txt", 'U'},
+        // The wave dash comes back from CP932 as the fullwidth tilde: not the same name.
+        {"波〜", "波〜", 'U'},
+        {"bad\xff", "bad\xff", 'U'},
+    };
+    for (const Case &c : cases) {
+        const EncodedName e = EncodeMemberName(c.utf8);
+        EXPECT_EQ(e.bytes, c.bytes) << c.utf8;
+        EXPECT_EQ(e.osId, c.osId) << c.utf8;
+        if (c.utf8 != "bad\xff") {
+            MemberHeader h = From(e.osId, 2);
+            EXPECT_EQ(DecodeMemberText(e.bytes, h), c.utf8) << "reads back";
+        }
+    }
+}
+
+TEST(NormalizeStoredName, SeparatorsAndLinksRespectShiftJisCharacters) {
+    struct Case {
+        const char *what;
+        std::string stored;
+        std::uint8_t osId;
+        int level;
+        bool lhd;
+        std::string path;
+        std::optional<std::string> target;
+    };
+    const Case cases[] = {
+        {"DOS separators", "a\\b\\c.txt", 0, 0, false, "a/b/c.txt", std::nullopt},
+        {"0xFF separators", "a\xff" "b\xff" "c", 'U', 2, false, "a/b/c", std::nullopt},
+        {"0x5C inside a Shift-JIS character", "\x95\x5c\\x", 0, 0, false, "\x95\x5c/x", std::nullopt},
+        {"0x5C in a Unix UTF-8 name", "a\\b", 'U', 1, false, "a/b", std::nullopt},
+        {"directory loses its trailing separators", "a\\b\\", 'M', 1, true, "a/b", std::nullopt},
+        {"symbolic link", "dir/link|../target", 'U', 2, true, "dir/link", "../target"},
+        {"'|' inside a Shift-JIS character", "\x83\x7c|t", 'M', 2, true, "\x83\x7c", "t"},
+        {"'|' in a file name is no link", "a|b", 'U', 2, false, "a|b", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const StoredPath p = NormalizeStoredName(c.stored, c.osId, c.level, c.lhd, c.lhd);
+        EXPECT_EQ(p.path, c.path) << c.what;
+        EXPECT_EQ(p.linkTarget, c.target) << c.what;
+    }
+}
+
+class DosTime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char *tz = std::getenv("TZ");
+        saved_ = tz ? std::optional<std::string>(tz) : std::nullopt;
+        setenv("TZ", "JST-9", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (saved_) setenv("TZ", saved_->c_str(), 1); else unsetenv("TZ");
+        tzset();
+    }
+    std::optional<std::string> saved_;
+};
+
+TEST_F(DosTime, ReadsAndWritesLocalTime) {
+    // 2010-01-01 09:00:00 in Japan is 00:00:00 UTC.
+    const std::uint32_t stamp = (30u << 9 | 1u << 5 | 1u) << 16 | (9u << 11);
+    EXPECT_EQ(DosTimeToUnix(stamp), 1262304000);
+    EXPECT_EQ(UnixToDosTime(1262304000), stamp);
+    EXPECT_EQ(UnixToDosTime(1262304001), stamp) << "odd seconds round down";
+    EXPECT_EQ(DosTimeToUnix(UnixToDosTime(1700000000)), 1700000000);
+}
+
+TEST_F(DosTime, ClampsWhatTheStampCannotHold) {
+    EXPECT_EQ(UnixToDosTime(0), (1u << 5 | 1u) << 16) << "before 1980";
+    EXPECT_EQ(UnixToDosTime(-5), (1u << 5 | 1u) << 16);
+    EXPECT_EQ(UnixToDosTime(4500000000) >> 25, 127u) << "after 2107";
+    EXPECT_EQ(DosTimeToUnix(0x00001234), 0) << "no date";
+}
+
+}  // namespace
+}  // namespace unlha32
