@@ -1,0 +1,83 @@
+// Archives that an independent LHA writer (jlha) makes at test time, in every
+// method and header level it writes: "E" gives back the original bytes, the
+// same bytes that bsdtar and 7zz give.
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "test_archive.h"
+
+namespace unlha32 {
+namespace {
+
+// Text that compresses well, bytes that do not, and the edges in between.
+std::vector<std::pair<std::string, std::string>> SourceFiles() {
+    std::string text;
+    for (int i = 0; text.size() < 150000; ++i) {
+        text += "Line " + std::to_string(i) + ": the quick brown fox jumps over the lazy dog, " +
+                std::to_string(i * 7919 % 1000) + " times.\n";
+    }
+    std::string noise;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        x = x * 1103515245 + 12345;
+        noise.push_back(static_cast<char>(x >> 24));
+    }
+    std::string runs = std::string(70000, 'a') + std::string(3, 'b') + std::string(70000, 'a');
+    return {{"text.txt", text}, {"noise.bin", noise}, {"sub/runs.dat", runs}, {"sub/one.txt", "1"}};
+}
+
+class JlhaArchives : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(JlhaArchives, ExtractToTheOriginalBytesAsOtherReadersDo) {
+    for (const char *tool : {"jlha", "bsdtar", "7zz"}) {
+        if (!test::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed (./run setup installs it)";
+    }
+    const auto [method, level] = GetParam();
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C.UTF-8");
+
+    test::TempDir dir;
+    const auto files = SourceFiles();
+    std::string names;
+    std::system(("mkdir -p " + test::ShellQuote(dir / "src/sub")).c_str());
+    for (const auto &[name, data] : files) {
+        test::WriteFile(dir / ("src/" + name), data);
+        names += " " + test::ShellQuote(name);
+    }
+    const std::string archive = dir / "x.lzh";
+    const std::string options = "c" + std::to_string(level) + "o" + std::to_string(method);
+    ASSERT_EQ(std::system(("cd " + test::ShellQuote(dir / "src") + " && jlha " + options + " " +
+                           test::ShellQuote(archive) + names + " >/dev/null 2>&1").c_str()), 0);
+    std::optional<std::string> bytes = test::ReadFile(archive);
+    ASSERT_TRUE(bytes && bytes->size() > 22);
+    ASSERT_EQ(bytes->substr(2, 5), "-lh" + std::to_string(method) + "-") << "jlha ignored the method option";
+
+    test::CommandResult r = test::Run("E " + archive + " " + dir / "ours/");
+    EXPECT_EQ(r.result, 0) << r.output;
+    ASSERT_EQ(std::system(("mkdir -p " + test::ShellQuote(dir / "bsdtar") + " && bsdtar -xf " +
+                           test::ShellQuote(archive) + " -C " + test::ShellQuote(dir / "bsdtar")).c_str()), 0);
+    ASSERT_EQ(std::system(("7zz x -y -o" + test::ShellQuote(dir / "7zz") + " " + test::ShellQuote(archive) +
+                           " >/dev/null").c_str()), 0);
+    for (const auto &[name, data] : files) {
+        std::optional<std::string> ours = test::ReadFile(dir / ("ours/" + name));
+        ASSERT_TRUE(ours) << name << " missing\n" << r.output;
+        EXPECT_TRUE(*ours == data) << name << ": differs from the original";
+        EXPECT_TRUE(test::ReadFile(dir / ("bsdtar/" + name)) == ours) << name << ": differs from bsdtar's";
+        EXPECT_TRUE(test::ReadFile(dir / ("7zz/" + name)) == ours) << name << ": differs from 7zz's";
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(MethodsAndLevels, JlhaArchives,
+                         ::testing::Combine(::testing::Values(5, 6, 7), ::testing::Values(0, 1, 2)),
+                         [](const auto &info) {
+                             return "lh" + std::to_string(std::get<0>(info.param)) + "_level" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
+}  // namespace unlha32
