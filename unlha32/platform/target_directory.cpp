@@ -20,10 +20,12 @@ namespace unlha32 {
 namespace {
 
 constexpr mode_t kPermissionBits = 0777;  // no setuid, setgid or sticky bit is ever restored
-// Names a link check may look at, over the link's own target and the earlier
-// links it could turn: far beyond what real links need, small enough that an
-// archive of hostile links cannot stall extraction.
-constexpr std::size_t kLinkCheckBudget = 16384;
+// Names one link check may look at, and all of them in one extraction: far
+// beyond what real links need, small enough that an archive of hostile links
+// cannot stall extraction for more than seconds.
+constexpr std::size_t kStepsPerLinkCheck = 16384;
+constexpr std::size_t kStepsPerExtraction = std::size_t{1} << 23;
+constexpr std::size_t kStepsPerLinkOverhead = 16;
 
 // The process's umask without changing it (Linux 4.7 and later show it in
 // /proc); otherwise set and put back at once.
@@ -59,7 +61,8 @@ void RequireComponents(const std::vector<std::string> &components) {
 
 }  // namespace
 
-TargetDirectory::TargetDirectory(const std::string &path) : path_(path.empty() ? "." : path) {
+TargetDirectory::TargetDirectory(const std::string &path)
+    : path_(path.empty() ? "." : path), linkCheckSteps_(kStepsPerExtraction) {
     defaultFileMode_ = 0666 & ~CurrentUmask();
     int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
@@ -121,7 +124,15 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
     }
     const UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true);
     const PlannedLink planned{components, targetText};
-    std::size_t budget = kLinkCheckBudget;
+    // One resolution within both the per-link and the extraction's budget.
+    auto resolve = [&](const std::vector<std::string> &from, std::string_view text) {
+        std::size_t budget = std::min(kStepsPerLinkCheck, linkCheckSteps_);
+        const std::size_t granted = budget;
+        LinkResolution resolution = ResolveLinkTarget(root_.Get(), from, text, planned, budget);
+        // Opening the link's folder and reading it count too.
+        linkCheckSteps_ -= std::min(linkCheckSteps_, granted - budget + kStepsPerLinkOverhead + from.size());
+        return resolution;
+    };
     auto refuse = [&](LinkVerdict verdict, const std::string &outsideMessage) {
         if (verdict == LinkVerdict::TooComplex) {
             throw IoError("シンボリックリンク「" + shown + "」の指す「" + targetText +
@@ -130,7 +141,7 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
         throw IoError(outsideMessage);
     };
 
-    LinkResolution own = ResolveLinkTarget(root_.Get(), Parent(components), target, planned, budget);
+    LinkResolution own = resolve(Parent(components), target);
     if (own.verdict != LinkVerdict::Inside) {
         refuse(own.verdict, "シンボリックリンク「" + shown + "」の指す「" + targetText +
                                 "」は展開先の外にあるため、作成しません。");
@@ -139,9 +150,8 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
     // until "e -> ." appears); only those that looked this name up can change.
     std::vector<std::pair<std::size_t, LinkResolution>> rechecked;
     if (const auto visiting = linksVisiting_.find(PathKey(components)); visiting != linksVisiting_.end()) {
-        std::vector<std::size_t> candidates = visiting->second;
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        std::vector<std::size_t> candidates(visiting->second.begin(), visiting->second.end());
+        std::sort(candidates.begin(), candidates.end());  // earliest first, whatever the hash order
         for (const std::size_t index : candidates) {
             const std::vector<std::string> &earlier = links_[index];
             if (earlier == components) continue;
@@ -150,8 +160,7 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
             char buffer[4096];
             const ssize_t length = ::readlinkat(earlierFolder.Get(), earlier.back().c_str(), buffer, sizeof buffer);
             if (length < 0) continue;  // no longer a link
-            LinkResolution again =
-                ResolveLinkTarget(root_.Get(), Parent(earlier), std::string_view(buffer, length), planned, budget);
+            LinkResolution again = resolve(Parent(earlier), std::string_view(buffer, length));
             if (again.verdict != LinkVerdict::Inside) {
                 refuse(again.verdict, "シンボリックリンク「" + shown + "」を作ると、先に作った「" +
                                           DisplayPath(earlier) + "」が展開先の外を指すことになるため、作成しません。");
@@ -199,7 +208,7 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
     if (added) links_.push_back(components);
     rechecked.emplace_back(entry->second, std::move(own));
     for (const auto &[index, resolution] : rechecked) {
-        for (const std::uint64_t key : resolution.visited) linksVisiting_[key].push_back(index);
+        for (const std::uint64_t key : resolution.visited) linksVisiting_[key].insert(index);
     }
 }
 

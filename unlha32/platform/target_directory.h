@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "unlha32/error.h"
@@ -102,7 +103,8 @@ private:
     std::map<std::string, std::size_t> linkIndex_;       // joined path -> index in links_
     // PathKey of a name -> the links whose resolution looked it up: the only
     // ones a new link at that name can turn.
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> linksVisiting_;
+    std::unordered_map<std::uint64_t, std::unordered_set<std::size_t>> linksVisiting_;
+    std::size_t linkCheckSteps_;  // left for link checks in this extraction
 };
 
 }  // namespace unlha32
