@@ -40,6 +40,7 @@ ArchiveFile::~ArchiveFile() {
 std::size_t ArchiveFile::ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t size) const {
     std::size_t done = 0;
     while (done < size) {
+        ++readCalls_;
         const ssize_t n = ::pread(fd_, buffer + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -47,6 +48,7 @@ std::size_t ArchiveFile::ReadAt(std::uint64_t offset, std::uint8_t *buffer, std:
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
+        bytesRead_ += static_cast<std::uint64_t>(n);
     }
     return done;
 }

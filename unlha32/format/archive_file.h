@@ -23,10 +23,16 @@ public:
     // Throws IoError when the system fails.
     std::size_t ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t size) const;
 
+    // How many reads and bytes ReadAt has asked of the system so far.
+    std::uint64_t ReadCalls() const { return readCalls_; }
+    std::uint64_t BytesRead() const { return bytesRead_; }
+
 private:
     std::string path_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    mutable std::uint64_t readCalls_ = 0;
+    mutable std::uint64_t bytesRead_ = 0;
 };
 
 }  // namespace unlha32

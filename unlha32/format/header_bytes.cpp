@@ -7,8 +7,9 @@
 namespace unlha32 {
 namespace {
 
-// Large enough for nearly every real header, small enough to read often.
-constexpr std::size_t kFirstRead = 4096;
+// Large enough for nearly every real header in one read, small enough that a
+// walk over many small members does not read their data many times over.
+constexpr std::size_t kFirstRead = 512;
 
 }  // namespace
 

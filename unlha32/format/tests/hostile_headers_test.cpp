@@ -178,6 +178,21 @@ TEST(ArchiveReader, ReadsLevel3AndSixtyFourBitSizes) {
     EXPECT_TRUE(members[0].largeSizes);
 }
 
+// Listing must not read member data: one read per header, and the end.
+TEST(ArchiveReader, ReadsEachHeaderOnceAndNoData) {
+    const std::string data(20000, 'd');
+    Bytes archive;
+    for (int i = 0; i < 50; ++i) archive = Concat({archive, StoredMember(Named("m" + std::to_string(i)), data, i % 3)});
+    archive.push_back(0);
+    TempDir dir;
+    ArchiveReader reader(dir.Write("many.lzh", archive));
+    int members = 0;
+    while (reader.Next()) ++members;
+    EXPECT_EQ(members, 50);
+    EXPECT_LE(reader.File().ReadCalls(), 50u + 2u) << "one look at the start, one read per header, the end mark";
+    EXPECT_LT(reader.File().BytesRead(), archive.size() / 4) << "member data was read";
+}
+
 TEST(ArchiveReader, MissingFileIsAnIoErrorNamingIt) {
     try {
         ArchiveReader reader("/nonexistent/folder/none.lzh");
