@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 
 #include "test_support.h"
@@ -125,6 +126,32 @@ TEST(CorpusDecode, CutDataIsCorrupt) {
             SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(cut));
             m.compressedSize = cut;
             EXPECT_THROW(DecodeFrom(archive, m), CorruptArchive);
+        }
+    }
+}
+
+// Real data with a few bytes changed: rejected, or decoded to exactly the
+// member's size (every bit string is valid somewhere in some methods).
+TEST(CorpusDecode, ChangedBytesNeverCrashOrHang) {
+    const auto corpus = CorpusDir();
+    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set to the corpus directory; skipped";
+    std::mt19937 rng(7);
+    for (const char *name : {"lharc113/lh1.lzh", "lha213/lh5.lzh", "lha_unix114i/h2_lh6.lzh",
+                             "lha_unix114i/lh7_long.lzh", "larc333/lz5.lzs", "generated/lzs.lzs"}) {
+        SCOPED_TRACE(name);
+        const Bytes original = ReadFile(*corpus / name);
+        const Member m = ReadMembers(original).at(0);
+        for (int round = 0; round < 60; ++round) {
+            Bytes archive = original;
+            for (int k = 0; k < 1 + round % 4; ++k) {
+                // Mostly near the start, where the code tables are.
+                const std::size_t span = round % 2 ? m.compressedSize : std::min<std::size_t>(64, m.compressedSize);
+                archive[m.dataOffset + rng() % span] ^= static_cast<std::uint8_t>(1 + rng() % 255);
+            }
+            try {
+                EXPECT_EQ(DecodeFrom(archive, m).count, m.originalSize);
+            } catch (const CorruptArchive &) {
+            }
         }
     }
 }

@@ -11,6 +11,7 @@ namespace unlha32::testing {
 
 std::size_t MemorySource::Read(std::uint8_t *buffer, std::size_t max) {
     const std::size_t n = std::min({max, piece_, size_ - at_});
+    if (n == 0) return 0;
     std::memcpy(buffer, data_ + at_, n);
     at_ += n;
     return n;
