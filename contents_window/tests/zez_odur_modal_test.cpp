@@ -53,6 +53,9 @@ void ClickItem(ZezOdur &window, int row, Qt::KeyboardModifiers modifiers = Qt::N
 class ZezOdurModal : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Drawn nowhere, so that messages go to standard error where the
+        // tests read them, instead of waiting in a message box.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         testing::TestApplication();
         CommandLine = QStringLiteral("L /tmp/arc/x.lzh");
         ListingText = Listing;

@@ -182,6 +182,7 @@ TEST_F(ZezOdurWindow, LoadShowsArchiveAndMembersInOutputOrder) {
 
 TEST_F(ZezOdurWindow, OutputWithoutLineFeedLeavesTheListAsItWas) {
     window_ = std::make_unique<ZezOdur>(Services());
+    EXPECT_EQ(window_->label()->text(), QStringLiteral("Label1"));
     window_->list()->addItem(QStringLiteral("kept"));
     QString listing = QStringLiteral("no line end");
     window_->Load(Command, listing);
