@@ -1,30 +1,23 @@
 #include "unlha32/format/archive_file.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "unlha32/error.h"
+#include "unlha32/platform/io_failure.h"
 
 namespace unlha32 {
-namespace {
-
-IoError SystemError(const std::string &what, const std::string &path, int err) {
-    return IoError("書庫「" + path + "」を" + what + ": " + std::strerror(err));
-}
-
-}  // namespace
 
 ArchiveFile::ArchiveFile(const std::string &path) : path_(path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw SystemError("開けません", path, errno);
+    if (fd_ < 0) throw SystemFailure(path, "を開けません", errno);
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         const int err = errno;
         ::close(fd_);
-        throw SystemError("調べられません", path, err);
+        throw SystemFailure(path, "を調べられません", err);
     }
     if (S_ISDIR(st.st_mode)) {
         ::close(fd_);
@@ -44,7 +37,7 @@ std::size_t ArchiveFile::ReadAt(std::uint64_t offset, std::uint8_t *buffer, std:
         const ssize_t n = ::pread(fd_, buffer + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw SystemError("読めません", path_, errno);
+            throw SystemFailure(path_, "を読めません", errno);
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
