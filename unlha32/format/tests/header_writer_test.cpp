@@ -110,17 +110,20 @@ TEST(BuildHeader, LengthDoesNotDependOnSizesOrCrc) {
 
 TEST(BuildHeader, Level2TotalNeverEndsInAZeroByte) {
     bool padded = false;
+    std::size_t previous = 0;
     for (std::size_t n = 1; n < 600; ++n) {
         MemberHeader h = Fields(kMembers[0]);
         h.path = std::string(n, 'n');
         const Bytes header = BuildHeader(h, 2);
         ASSERT_NE(header[0], 0) << "name of " << n << " bytes";
-        if ((header.size() & 0xFF) == 1) {
+        if (header.size() == previous + 2) {  // one more name byte, two more header bytes: padding
             padded = true;
+            EXPECT_EQ(header.size() & 0xFF, 1u);
             TempDir dir;
             const std::string path = dir.Write("p.lzh", Concat({header, Bytes(9, 'x'), header, Bytes(9, 'x')}));
             EXPECT_EQ(ReadAll(path).size(), 2u) << "a padded header is read and skipped whole";
         }
+        previous = header.size();
     }
     EXPECT_TRUE(padded) << "no name length led to padding";
 }
