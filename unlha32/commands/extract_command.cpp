@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "unlha32/commands/locale_text.h"
 #include "unlha32/commands/member_selector.h"
 #include "unlha32/commands/shown_name.h"
+#include "unlha32/commands/worker_pool.h"
 #include "unlha32/format/archive_reader.h"
 #include "unlha32/format/member_names.h"
 #include "unlha32/format/name_charset.h"
@@ -85,63 +89,190 @@ std::optional<mode_t> PermissionBits(const MemberHeader &header) {
     return static_cast<mode_t>(*header.unixMode & 0777);
 }
 
-enum class Outcome { Extracted, Kept, Cancelled };
-
+// Extracts the selected members in archive order. Files are decoded on the
+// worker threads, several at a time; everything that touches the target
+// folder (names, existing entries, folders, links, giving files their names)
+// and everything said in the output happens here, in archive order. A member
+// that could interfere with one still being decoded (the same path, or one
+// inside the other) waits until those before it are done, and so do folders
+// and links, so the result is the one that extracting one member after the
+// other would give.
 class Extractor {
 public:
     Extractor(TargetDirectory &target, OverwritePrompt &prompt, CommandOutput &out, int archiveFd,
-              const std::string &archivePath)
+              const std::string &archivePath, WorkerPool &pool)
         : target_(target), prompt_(prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
-          localeIsUtf8_(LocaleIsUtf8()), charset_(LocaleCharset()) {}
+          pool_(pool), window_(std::max(1u, pool.Threads() * 2)), localeIsUtf8_(LocaleIsUtf8()),
+          charset_(LocaleCharset()) {}
 
-    Outcome Extract(const Member &member) {
-        const MemberHeader &header = member.header;
+    ~Extractor() {
+        // Only on an exception's way out: wait for the workers, whose files
+        // are then dropped.
+        for (Slot &slot : slots_) {
+            if (slot.decoding.valid()) slot.decoding.wait();
+        }
+    }
+
+    void Add(const Member &member) {
+        if (cancelled_) {
+            ++failed_;
+            return;
+        }
+        Slot slot;
+        slot.member = &member;
+        try {
+            Start(slot);
+        } catch (const Error &e) {
+            slot.failure = e.what();
+        }
+        slots_.push_back(std::move(slot));
+        while (!slots_.empty() && (slots_.size() >= window_ || !slots_.front().decoding.valid())) SettleFront();
+    }
+
+    void Finish() {
+        while (!slots_.empty()) SettleFront();
+    }
+
+    std::uint64_t Extracted() const { return extracted_; }
+    std::uint64_t Failed() const { return failed_; }
+
+private:
+    enum class Outcome { Pending, Extracted, Kept, Cancelled };
+
+    struct Slot {
+        const Member *member = nullptr;
+        std::vector<std::string> notes;
+        std::string path;  // joined components of a file being decoded
+        std::unique_ptr<PendingFile> file;
+        bool replace = false;
+        std::future<void> decoding;
+        Outcome outcome = Outcome::Pending;
+        std::string failure;
+    };
+
+    // Does what can be done at once; a file goes to a worker.
+    void Start(Slot &slot) {
+        const MemberHeader &header = slot.member->header;
         SafePath safe;
         try {
-            safe = SanitizeMemberPath(FileSystemName(member.names.name, localeIsUtf8_, charset_));
+            safe = SanitizeMemberPath(FileSystemName(slot.member->names.name, localeIsUtf8_, charset_));
         } catch (const InvalidMemberPath &) {
             // A folder entry without a usable name (some Unix tools store
             // the archive's top as an empty name) is the target itself,
             // which is there already.
-            if (header.isDirectory && !header.linkTarget) return Outcome::Extracted;
+            if (header.isDirectory && !header.linkTarget) {
+                slot.outcome = Outcome::Extracted;
+                return;
+            }
             throw;
         }
         const std::string display = DisplayText(target_.DisplayPath(safe.components));
         if (safe.droppedParts) {
-            out_.Line("注意: " + member.names.shown + " の書庫の外を指す部分を取り除き、" + display + " に展開します。");
+            slot.notes.push_back("注意: " + slot.member->names.shown + " の書庫の外を指す部分を取り除き、" + display +
+                                 " に展開します。");
         }
-        if (header.linkTarget) {
+        if (header.linkTarget || header.isDirectory) {
+            Finish();  // folders and links see every earlier member in place
+            if (header.isDirectory) {
+                target_.MakeDirectory(safe.components, PermissionBits(header), header.mtime);
+                slot.outcome = Outcome::Extracted;
+                return;
+            }
             std::optional<bool> replace = MayReplace(safe.components, display);
-            if (!replace) return cancelled_ ? Outcome::Cancelled : Outcome::Kept;
-            std::string linkTarget = FileSystemName(DecodeMemberText(*header.linkTarget, header), localeIsUtf8_, charset_);
+            if (!replace) {
+                slot.outcome = cancelled_ ? Outcome::Cancelled : Outcome::Kept;
+                return;
+            }
+            std::string linkTarget =
+                FileSystemName(DecodeMemberText(*header.linkTarget, header), localeIsUtf8_, charset_);
             target_.MakeSymlink(safe.components, linkTarget, *replace);
-            return Outcome::Extracted;
-        }
-        if (header.isDirectory) {
-            target_.MakeDirectory(safe.components, PermissionBits(header), header.mtime);
-            return Outcome::Extracted;
+            slot.outcome = Outcome::Extracted;
+            return;
         }
         if (!CanDecode(header.method)) {
             throw UnsupportedMethod("圧縮方式 " + ShownText(header.method) + " には対応していません。");
         }
+        slot.path = JoinComponents(safe.components);
+        if (OverlapsDecoding(slot.path)) Finish();
         std::optional<bool> replace = MayReplace(safe.components, display);
-        if (!replace) return cancelled_ ? Outcome::Cancelled : Outcome::Kept;
-
-        std::unique_ptr<PendingFile> file = target_.BeginFile(safe.components);
-        CheckingSink sink(*file);
-        ArchiveRangeSource source(archiveFd_, archivePath_, header.dataOffset, header.compressedSize);
-        DecodeMember(header.method, source, header.originalSize, sink);
-        if (sink.Count() != header.originalSize) {
-            throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
+        if (!replace) {
+            slot.outcome = cancelled_ ? Outcome::Cancelled : Outcome::Kept;
+            return;
         }
-        if (sink.Crc() != header.crc) {
-            throw CorruptArchive("CRC が一致しません (データが壊れています)。");
-        }
-        file->Commit(PermissionBits(header), header.mtime, *replace);
-        return Outcome::Extracted;
+        slot.replace = *replace;
+        slot.file = target_.BeginFile(safe.components);
+        PendingFile *file = slot.file.get();
+        const int fd = archiveFd_;
+        const std::string *archivePath = &archivePath_;
+        slot.decoding = pool_.Run([file, fd, archivePath, &header] {
+            CheckingSink sink(*file);
+            ArchiveRangeSource source(fd, *archivePath, header.dataOffset, header.compressedSize);
+            DecodeMember(header.method, source, header.originalSize, sink);
+            if (sink.Count() != header.originalSize) {
+                throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
+            }
+            if (sink.Crc() != header.crc) {
+                throw CorruptArchive("CRC が一致しません (データが壊れています)。");
+            }
+        });
     }
 
-private:
+    // Waits for the oldest member, gives its file its name, and says how it went.
+    void SettleFront() {
+        Slot slot = std::move(slots_.front());
+        slots_.pop_front();
+        if (slot.decoding.valid()) {
+            try {
+                slot.decoding.get();
+                slot.file->Commit(PermissionBits(slot.member->header), slot.member->header.mtime, slot.replace);
+                slot.outcome = Outcome::Extracted;
+            } catch (const Error &e) {
+                slot.failure = e.what();
+            } catch (const std::bad_alloc &) {
+                slot.failure = "メモリが足りません。";
+            }
+            slot.file.reset();  // an uncommitted file is removed here, in order
+        }
+        for (const std::string &note : slot.notes) out_.Line(note);
+        const std::string &shown = slot.member->names.shown;
+        if (!slot.failure.empty()) {
+            ++failed_;
+            out_.Line("失敗: " + shown + " : " + slot.failure);
+            return;
+        }
+        switch (slot.outcome) {
+            case Outcome::Extracted:
+                ++extracted_;
+                out_.Line("展開: " + shown);
+                break;
+            case Outcome::Kept:
+                ++failed_;
+                out_.Line("失敗: " + shown + " : 同じ名前のファイルが既にあるため、上書きせずに残しました。");
+                break;
+            case Outcome::Cancelled:
+                ++failed_;
+                out_.Line("中止: 上書きの確認で取り消されたため、残りのファイルは展開しません。");
+                break;
+            case Outcome::Pending:
+                break;
+        }
+    }
+
+    // True when `path` is, holds or lies in a file still being decoded.
+    bool OverlapsDecoding(const std::string &path) const {
+        for (const Slot &slot : slots_) {
+            if (!slot.decoding.valid()) continue;
+            const std::string &other = slot.path;
+            const std::string &shorter = other.size() < path.size() ? other : path;
+            const std::string &longer = other.size() < path.size() ? path : other;
+            if (longer.compare(0, shorter.size(), shorter) == 0 &&
+                (longer.size() == shorter.size() || longer[shorter.size()] == '/')) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Whether to write over what sits at `components`: false to write only
     // where nothing is, true to replace, nothing to leave the member out.
     std::optional<bool> MayReplace(const std::vector<std::string> &components, const std::string &display) {
@@ -168,11 +299,16 @@ private:
     CommandOutput &out_;
     int archiveFd_;
     const std::string &archivePath_;
+    WorkerPool &pool_;
+    std::size_t window_;
     bool localeIsUtf8_;
     std::string charset_;
     LocaleText locale_;
+    std::deque<Slot> slots_;
     bool overwriteAll_ = false;
     bool cancelled_ = false;
+    std::uint64_t extracted_ = 0;
+    std::uint64_t failed_ = 0;
 };
 
 }  // namespace
@@ -210,36 +346,16 @@ int ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, C
     const std::string directory = arguments.directory ? *arguments.directory : ArchiveDirectory(arguments.archive);
     TargetDirectory target(directory);
     ReadFd archive(arguments.archive);
-    Extractor extractor(target, prompt, out, archive.Get(), arguments.archive);
-
+    WorkerPool pool(WorkerPool::DefaultThreads());
     std::uint64_t extracted = 0, failed = 0;
-    bool cancelled = false;
-    for (const Member &member : members) {
-        if (!selector.Selects(member.names)) continue;
-        if (cancelled) {
-            ++failed;
-            continue;
+    {
+        Extractor extractor(target, prompt, out, archive.Get(), arguments.archive, pool);
+        for (const Member &member : members) {
+            if (selector.Selects(member.names)) extractor.Add(member);
         }
-        try {
-            switch (extractor.Extract(member)) {
-                case Outcome::Extracted:
-                    ++extracted;
-                    out.Line("展開: " + member.names.shown);
-                    break;
-                case Outcome::Kept:
-                    ++failed;
-                    out.Line("失敗: " + member.names.shown + " : 同じ名前のファイルが既にあるため、上書きせずに残しました。");
-                    break;
-                case Outcome::Cancelled:
-                    ++failed;
-                    cancelled = true;
-                    out.Line("中止: 上書きの確認で取り消されたため、残りのファイルは展開しません。");
-                    break;
-            }
-        } catch (const Error &e) {
-            ++failed;
-            out.Line("失敗: " + member.names.shown + " : " + e.what());
-        }
+        extractor.Finish();
+        extracted = extractor.Extracted();
+        failed = extractor.Failed();
     }
     try {
         target.Finish();
