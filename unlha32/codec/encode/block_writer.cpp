@@ -1,5 +1,6 @@
 #include "unlha32/codec/encode/block_writer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "unlha32/codec/encode/huffman_code.h"
@@ -108,16 +109,32 @@ void WritePtLengths(Out &out, const Table &t, unsigned nbit, int special, unsign
     }
 }
 
-// The tables of one block, built from its codes.
+}  // namespace
+
+void SymbolCounts::Add(const BlockCodes &codes, unsigned begin, unsigned end) {
+    for (unsigned i = begin; i < end; ++i) {
+        const unsigned sym = codes.symbols[i];
+        ++c[sym];
+        if (sym >= 256) ++p[PositionSymbol(codes.gaps[i])];
+    }
+    count += end - begin;
+}
+
+void SymbolCounts::Add(const SymbolCounts &other) {
+    for (unsigned i = 0; i < kNC; ++i) c[i] += other.c[i];
+    for (unsigned i = 0; i < p.size(); ++i) p[i] += other.p[i];
+    count += other.count;
+}
+
+namespace {
+
+// The tables of one block, built from its symbol counts.
 struct BlockTables {
     Table c, p, t;
 
-    BlockTables(const BlockCodes &block, const MethodParams &method, unsigned maxCLength) {
-        for (unsigned i = 0; i < block.count; ++i) {
-            const unsigned sym = block.symbols[i];
-            ++c.freq[sym];
-            if (sym >= 256) ++p.freq[PositionSymbol(block.gaps[i])];
-        }
+    BlockTables(const SymbolCounts &counts, const MethodParams &method, unsigned maxCLength) {
+        c.freq = counts.c;
+        std::copy(counts.p.begin(), counts.p.begin() + method.np, p.freq.begin());
         c.BuildFull(kNC, maxCLength);
         p.Build(method.np);
         WalkCLengths(c, [&](unsigned sym, unsigned, unsigned) { ++t.freq[sym]; });
@@ -126,10 +143,10 @@ struct BlockTables {
 };
 
 template <typename Out>
-void Emit(Out &out, const MethodParams &method, const BlockCodes &block, const BlockTables &tables,
-          unsigned tPadding) {
+void EmitTables(Out &out, const MethodParams &method, unsigned count, const BlockTables &tables,
+                unsigned tPadding) {
     const Table &c = tables.c, &p = tables.p, &t = tables.t;
-    out.Put(16, block.count);
+    out.Put(16, count);
     WritePtLengths(out, t, kTBit, 3, tPadding);
     out.Put(kCBit, c.Extent(kNC));
     WalkCLengths(c, [&](unsigned sym, unsigned extraBits, unsigned extra) {
@@ -142,6 +159,10 @@ void Emit(Out &out, const MethodParams &method, const BlockCodes &block, const B
         out.Put(method.pbit, 0);  // single-symbol form
         out.Put(method.pbit, p.single);
     }
+}
+
+void EmitCodes(BitWriter &out, const BlockCodes &block, const BlockTables &tables) {
+    const Table &c = tables.c, &p = tables.p;
     for (unsigned i = 0; i < block.count; ++i) {
         const unsigned sym = block.symbols[i];
         out.Put(c.len[sym], c.code[sym]);
@@ -153,30 +174,51 @@ void Emit(Out &out, const MethodParams &method, const BlockCodes &block, const B
     }
 }
 
-bool EndsOnByte(std::uint64_t before, const MethodParams &method, const BlockCodes &block,
-                const BlockTables &tables, unsigned tPadding) {
-    BitCounter counter{before};
-    Emit(counter, method, block, tables, tPadding);
-    return counter.bits % 8 == 0;
+std::uint64_t CodeBits(const SymbolCounts &counts, const BlockTables &tables, unsigned np) {
+    std::uint64_t bits = 0;
+    for (unsigned i = 0; i < kNC; ++i) bits += std::uint64_t{counts.c[i]} * tables.c.len[i];
+    for (unsigned i = 0; i < np; ++i) {
+        const unsigned extra = i > 1 ? i - 1 : 0;
+        bits += std::uint64_t{counts.p[i]} * ((tables.p.used >= 2 ? tables.p.len[i] : 0) + extra);
+    }
+    return bits;
+}
+
+std::uint64_t BlockBits(const MethodParams &method, const SymbolCounts &counts,
+                        const BlockTables &tables, unsigned tPadding) {
+    BitCounter counter;
+    EmitTables(counter, method, counts.count, tables, tPadding);
+    return counter.bits + CodeBits(counts, tables, method.np);
 }
 
 }  // namespace
 
+std::uint64_t BlockCost(const MethodParams &method, const SymbolCounts &counts) {
+    return BlockBits(method, counts, BlockTables(counts, method, kMaxCodeLength), 0);
+}
+
 void WriteBlock(BitWriter &out, const MethodParams &method, const BlockCodes &block) {
-    BlockTables tables(block, method, kMaxCodeLength);
-    if (!block.last || !EndsOnByte(out.BitsWritten(), method, block, tables, 0)) {
-        Emit(out, method, block, tables, 0);
-        return;
+    SymbolCounts counts;
+    counts.Add(block, 0, block.count);
+    BlockTables tables(counts, method, kMaxCodeLength);
+    unsigned padding = 0;
+    if (block.last && (out.BitsWritten() + BlockBits(method, counts, tables, 0)) % 8 == 0) {
+        // A stream that ends exactly on a byte boundary trips some readers
+        // (they fetch a byte beyond the last one) while others reject any
+        // byte beyond the data, so the last block is shaped to leave a few
+        // bits of slack: one more zero length in the T table adds 3 bits. The
+        // T table has room for it unless a C code is 16 bits long; with C
+        // codes kept to 15 bits there always is, and one of the two layouts
+        // leaves slack.
+        if (tables.t.Extent(kNT) == kNT) {
+            tables = BlockTables(counts, method, kMaxCodeLength - 1);
+            padding = (out.BitsWritten() + BlockBits(method, counts, tables, 0)) % 8 == 0 ? 1 : 0;
+        } else {
+            padding = 1;
+        }
     }
-    // A stream that ends exactly on a byte boundary trips some readers (they
-    // fetch a byte beyond the last one) while others reject any byte beyond
-    // the data, so the last block is shaped to leave a few bits of slack: one
-    // more zero length in the T table adds 3 bits. The T table has room for
-    // it unless a C code is 16 bits long; with C codes kept to 15 bits there
-    // always is, and one of the two layouts leaves slack.
-    if (tables.t.Extent(kNT) == kNT) tables = BlockTables(block, method, kMaxCodeLength - 1);
-    const unsigned padding = EndsOnByte(out.BitsWritten(), method, block, tables, 0) ? 1 : 0;
-    Emit(out, method, block, tables, padding);
+    EmitTables(out, method, block.count, tables, padding);
+    EmitCodes(out, block, tables);
 }
 
 }  // namespace unlha32::encode

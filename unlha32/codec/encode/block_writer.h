@@ -2,6 +2,7 @@
 // codes of its literals and matches.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "unlha32/codec/encode/bit_writer.h"
@@ -34,6 +35,19 @@ struct BlockCodes {
     unsigned count;  // 1 .. kMaxBlockCodes
     bool last;       // no block follows
 };
+
+// How often each C and P symbol occurs in a stretch of codes.
+struct SymbolCounts {
+    std::array<std::uint32_t, kNC> c{};
+    std::array<std::uint32_t, 17> p{};
+    unsigned count = 0;  // codes counted
+
+    void Add(const BlockCodes &codes, unsigned begin, unsigned end);
+    void Add(const SymbolCounts &other);
+};
+
+// Size in bits of a block holding the counted codes, tables included.
+std::uint64_t BlockCost(const MethodParams &method, const SymbolCounts &counts);
 
 // Writes the block. The last block never ends the stream on a byte boundary
 // (see the definition for why).

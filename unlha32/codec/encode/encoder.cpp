@@ -3,12 +3,24 @@
 #include <string>
 
 #include "unlha32/codec/encode/bit_writer.h"
-#include "unlha32/codec/encode/block_writer.h"
-#include "unlha32/codec/encode/lz_parser.h"
-#include "unlha32/codec/encode/method_params.h"
+#include "unlha32/codec/encode/block_splitter.h"
+#include "unlha32/codec/encode/encode_stream.h"
 #include "unlha32/error.h"
 
 namespace unlha32 {
+
+namespace encode {
+
+std::uint64_t EncodeStream(const MethodParams &method, const ParseTuning &tuning, ByteSource &in,
+                           ByteSink &out) {
+    BitWriter bits(out);
+    LzParser parser(method.windowBits, tuning);
+    parser.Run(in, [&](const BlockCodes &codes) { WriteBlocks(bits, method, codes, tuning.segment); });
+    bits.Finish();
+    return bits.BytesWritten();
+}
+
+}  // namespace encode
 
 std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &out) {
     const auto params = encode::FindMethod(method);
@@ -16,11 +28,7 @@ std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &ou
         throw UnsupportedMethod("圧縮方式 " + std::string(method) +
                                 " での圧縮には対応していません。");
     }
-    encode::BitWriter bits(out);
-    encode::LzParser parser(params->windowBits, encode::DefaultTuning(params->windowBits));
-    parser.Run(in, [&](const encode::BlockCodes &block) { encode::WriteBlock(bits, *params, block); });
-    bits.Finish();
-    return bits.BytesWritten();
+    return encode::EncodeStream(*params, encode::DefaultTuning(params->windowBits), in, out);
 }
 
 }  // namespace unlha32

@@ -71,16 +71,20 @@ void RepairCounts(unsigned maxLength, std::array<unsigned, kMaxCodeLength + 1> &
 
 unsigned BuildCodeLengths(const std::uint32_t *freq, unsigned n, unsigned maxLength,
                           std::uint8_t *lengths) {
-    std::array<Leaf, kMaxSymbols> leaves;
+    // Sorting plain integers (frequency above symbol) is much quicker than
+    // sorting pairs.
+    std::array<std::uint64_t, kMaxSymbols> keys;
     unsigned used = 0;
     for (unsigned i = 0; i < n; ++i) {
         lengths[i] = 0;
-        if (freq[i] != 0) leaves[used++] = {freq[i], static_cast<std::uint16_t>(i)};
+        if (freq[i] != 0) keys[used++] = std::uint64_t{freq[i]} << 10 | i;
     }
     if (used < 2) return used;
-    std::sort(leaves.begin(), leaves.begin() + used, [](const Leaf &a, const Leaf &b) {
-        return a.freq != b.freq ? a.freq < b.freq : a.symbol < b.symbol;
-    });
+    std::sort(keys.begin(), keys.begin() + used);
+    std::array<Leaf, kMaxSymbols> leaves;
+    for (unsigned k = 0; k < used; ++k) {
+        leaves[k] = {static_cast<std::uint32_t>(keys[k] >> 10), static_cast<std::uint16_t>(keys[k] & 1023)};
+    }
     std::array<unsigned, kMaxCodeLength + 1> perDepth;
     CountDepths(leaves.data(), used, maxLength, perDepth);
     RepairCounts(maxLength, perDepth);

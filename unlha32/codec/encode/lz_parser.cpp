@@ -7,7 +7,7 @@ namespace unlha32::encode {
 
 namespace {
 
-constexpr std::size_t kChunk = 512 * 1024;  // fresh bytes read per slide
+constexpr std::size_t kChunk = 128 * 1024;  // fresh bytes read per slide
 constexpr std::size_t kPad = 8;             // word-wise compares may read past the data
 // Room ahead of the parsing position that a search may need: a full match
 // starting one byte on, and its hash.
@@ -29,14 +29,20 @@ constexpr unsigned HashBits(unsigned windowBits) { return windowBits < 15 ? 15 :
 
 }  // namespace
 
+// Tuned on a mix of text and executables so that every method packs smaller
+// than the common LHA packers while running no slower than gzip -6: larger
+// windows make chains longer, so they get fewer steps.
 ParseTuning DefaultTuning(unsigned windowBits) {
     ParseTuning t{};
-    t.maxChain = 128;
+    t.maxChain = windowBits <= 13 ? 128 : windowBits <= 15 ? 96 : 64;
     t.goodLength = 8;
     t.lazyLength = 16;
     t.niceLength = 128;
-    t.tooFar = windowBits <= 13 ? 4096 : 4096;
-    t.blockCodes = 16 * 1024;
+    // Tables adapt to distant 3-byte matches well enough that only the far
+    // half of a 64 KiB window loses with them.
+    t.tooFar = 8192;
+    t.blockCodes = kMaxBlockCodes;
+    t.segment = 2048;
     return t;
 }
 
@@ -44,11 +50,13 @@ LzParser::LzParser(unsigned windowBits, const ParseTuning &tuning)
     : windowSize_(1u << windowBits),
       hashShift_(32 - HashBits(windowBits)),
       tuning_(tuning),
-      buffer_((std::size_t{1} << windowBits) + kChunk + kMinLookahead + kPad, 0),
+      buffer_(new std::uint8_t[(std::size_t{1} << windowBits) + kChunk + kMinLookahead + kPad]),
+      capacity_((std::size_t{1} << windowBits) + kChunk + kMinLookahead),
       head_(std::size_t{1} << HashBits(windowBits), 0),
       prev_(std::size_t{1} << windowBits, 0),
-      symbols_(std::clamp(tuning.blockCodes, 1u, kMaxBlockCodes)),
-      gaps_(symbols_.size()) {}
+      blockCodes_(std::clamp(tuning.blockCodes, 1u, kMaxBlockCodes)),
+      symbols_(new std::uint16_t[blockCodes_]),
+      gaps_(new std::uint16_t[blockCodes_]) {}
 
 // Keeps the last window before `pos` (and one byte more, which a pending
 // literal's match starts from), then reads as much new input as fits.
@@ -56,25 +64,25 @@ void LzParser::Refill(ByteSource &in, std::size_t &pos) {
     const std::size_t keep = std::size_t{windowSize_} + 1;
     if (pos > keep) {
         const std::size_t shift = pos - keep;
-        std::memmove(buffer_.data(), buffer_.data() + shift, size_ - shift);
+        std::memmove(buffer_.get(), buffer_.get() + shift, size_ - shift);
         size_ -= shift;
         base_ += shift;
         pos -= shift;
     }
-    const std::size_t capacity = buffer_.size() - kPad;
-    while (size_ < capacity) {
-        const std::size_t got = in.Read(buffer_.data() + size_, capacity - size_);
+    while (size_ < capacity_) {
+        const std::size_t got = in.Read(buffer_.get() + size_, capacity_ - size_);
         if (got == 0) {
             atEnd_ = true;
             break;
         }
         size_ += got;
     }
+    std::memset(buffer_.get() + size_, 0, kPad);
 }
 
 // Links the 3 bytes at `pos` into their chain; returns the previous head.
 inline std::uint32_t LzParser::Insert(std::size_t pos) {
-    const std::uint32_t key = Load32(buffer_.data() + pos) & 0xFFFFFFu;
+    const std::uint32_t key = Load32(buffer_.get() + pos) & 0xFFFFFFu;
     const std::uint32_t h = (key * 0x9E3779B1u) >> hashShift_;
     const auto abs = static_cast<std::uint32_t>(base_ + pos);
     const std::uint32_t candidate = head_[h];
@@ -88,7 +96,7 @@ inline std::uint32_t LzParser::Insert(std::size_t pos) {
 // longer) and sets `distance`.
 unsigned LzParser::LongestMatch(std::size_t pos, std::uint32_t candidate, unsigned threshold,
                                 unsigned &distance) const {
-    const std::uint8_t *const here = buffer_.data() + pos;
+    const std::uint8_t *const here = buffer_.get() + pos;
     const auto abs = static_cast<std::uint32_t>(base_ + pos);
     const unsigned maxLength = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, size_ - pos));
     const std::uint32_t reach = static_cast<std::uint32_t>(std::min<std::size_t>(windowSize_, pos));
@@ -131,19 +139,19 @@ unsigned LzParser::LongestMatch(std::size_t pos, std::uint32_t candidate, unsign
 // handler learns which block is the last.
 void LzParser::FlushBlock(const BlockHandler &onBlock, bool last) {
     if (count_ == 0) return;
-    onBlock(BlockCodes{symbols_.data(), gaps_.data(), count_, last});
+    onBlock(BlockCodes{symbols_.get(), gaps_.get(), count_, last});
     count_ = 0;
 }
 
 inline void LzParser::EmitLiteral(std::uint8_t byte, const BlockHandler &onBlock) {
-    if (count_ == symbols_.size()) FlushBlock(onBlock, false);
+    if (count_ == blockCodes_) FlushBlock(onBlock, false);
     symbols_[count_] = byte;
     gaps_[count_] = 0;
     ++count_;
 }
 
 inline void LzParser::EmitMatch(unsigned length, unsigned distance, const BlockHandler &onBlock) {
-    if (count_ == symbols_.size()) FlushBlock(onBlock, false);
+    if (count_ == blockCodes_) FlushBlock(onBlock, false);
     symbols_[count_] = MatchSymbol(length);
     gaps_[count_] = static_cast<std::uint16_t>(distance - 1);
     ++count_;

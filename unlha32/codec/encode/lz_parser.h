@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "unlha32/codec/byte_streams.h"
@@ -21,7 +22,8 @@ struct ParseTuning {
     unsigned lazyLength;  // a pending match this long is taken without looking further
     unsigned niceLength;  // a match this long ends the search
     unsigned tooFar;      // 3-byte matches further back than this cost more than literals
-    unsigned blockCodes;  // codes per block, at most kMaxBlockCodes
+    unsigned blockCodes;  // codes handed over at a time, at most kMaxBlockCodes
+    unsigned segment;     // granularity of block boundaries within them
 };
 
 // The tuning the encoder uses for a window of 1 << windowBits bytes.
@@ -55,15 +57,19 @@ private:
     // followed only while the distance it gives grows and stays within the
     // window, and every candidate is compared byte by byte, so stale links
     // cost time but never produce a wrong match.
-    std::vector<std::uint8_t> buffer_;
+    // Allocated without clearing: only the bytes read, and the few after
+    // them that word-wise compares touch, are ever looked at.
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capacity_;  // input bytes the buffer holds
     std::size_t size_ = 0;
     std::uint64_t base_ = 0;
     bool atEnd_ = false;
     std::vector<std::uint32_t> head_;
     std::vector<std::uint32_t> prev_;
 
-    std::vector<std::uint16_t> symbols_;
-    std::vector<std::uint16_t> gaps_;
+    const unsigned blockCodes_;
+    std::unique_ptr<std::uint16_t[]> symbols_;
+    std::unique_ptr<std::uint16_t[]> gaps_;
     unsigned count_ = 0;
 };
 
