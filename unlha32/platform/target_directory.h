@@ -54,12 +54,14 @@ public:
 
     // Creates the folders on the way (umask modes) and a temporary file in
     // the last one, mode 0600. Nothing appears under the file's own name until
-    // Commit; a PendingFile dropped without Commit removes its temporary file
-    // and the folders that were created for it, when still empty.
+    // Commit, which also sets the file's mode and time; a PendingFile dropped
+    // without Commit removes its temporary file and the folders that were
+    // created for it, when still empty. The PendingFile must not outlive this
+    // object.
     std::unique_ptr<PendingFile> BeginFile(const std::vector<std::string> &components);
 
     // Creates the folder and those on the way; an existing folder is fine, a
-    // file or link there is an error. `mode` (setuid/setgid/sticky dropped)
+    // file or link there or on the way is an error. `mode` (setuid/setgid/sticky dropped)
     // and `mtime` are applied by Finish.
     void MakeDirectory(const std::vector<std::string> &components, std::optional<mode_t> mode,
                        std::optional<std::int64_t> mtime);
@@ -79,8 +81,9 @@ public:
 
     // Applies the modes and times given to MakeDirectory, deepest folders
     // first (writing into a folder changes its time, and a read-only mode
-    // would stop the writes). Call once, after the last member. Tries every
-    // folder, then throws IoError for the first failure.
+    // would stop the writes). Call once, after the last member (also after a
+    // failed one: the destructor does not do it). Tries every folder, then
+    // throws IoError for the first failure.
     void Finish();
 
     // Plumbing for PendingFile and the helpers beside this class.
