@@ -113,13 +113,13 @@ public:
         }
     }
 
-    void Add(const Member &member) {
+    void Add(std::unique_ptr<Member> member) {
         if (cancelled_) {
             ++failed_;
             return;
         }
         Slot slot;
-        slot.member = &member;
+        slot.member = std::move(member);
         try {
             Start(slot);
         } catch (const Error &e) {
@@ -140,7 +140,7 @@ private:
     enum class Outcome { Pending, Extracted, Kept, Cancelled };
 
     struct Slot {
-        const Member *member = nullptr;
+        std::unique_ptr<Member> member;  // the worker reads its header
         std::vector<std::string> notes;
         std::string path;  // joined components of a file being decoded
         std::unique_ptr<PendingFile> file;
@@ -311,47 +311,52 @@ private:
     std::uint64_t failed_ = 0;
 };
 
+// A header with its names worked out.
+std::unique_ptr<Member> Describe(MemberHeader header, LocaleText &locale) {
+    auto member = std::make_unique<Member>(Member{std::move(header), {}});
+    member->names.name = DecodeMemberText(member->header.path, member->header);
+    // The shown name as it came back through the caller's charset.
+    member->names.shown = locale.ToUtf8(locale.FromUtf8(ShownName(member->names.name)));
+    return member;
+}
+
 }  // namespace
 
 int ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out) {
     LocaleText locale;
-
-    // The whole header walk comes first: names that some member has exactly
-    // must win over wildcard readings, and a broken archive is reported
-    // whatever was selected.
-    std::vector<Member> members;
-    std::string readFailure;
-    {
-        ArchiveReader reader(arguments.archive);
-        try {
-            while (std::optional<MemberHeader> header = reader.Next()) {
-                Member member{std::move(*header), {}};
-                member.names.name = DecodeMemberText(member.header.path, member.header);
-                // The shown name as it came back through the caller's charset.
-                member.names.shown = locale.ToUtf8(locale.FromUtf8(ShownName(member.names.name)));
-                members.push_back(std::move(member));
-            }
-        } catch (const Error &e) {
-            readFailure = e.what();
-        }
-    }
-
     std::vector<std::string> patterns;
     for (const std::string &argument : arguments.members) patterns.push_back(ArgumentText(argument, locale));
-    std::vector<SelectableMember> names;
-    names.reserve(members.size());
-    for (const Member &member : members) names.push_back(member.names);
-    MemberSelector selector(patterns, names);
+    MemberSelector selector(patterns);
+
+    // Members stream through one at a time, so memory stays the same
+    // whatever the archive holds. With names given, one walk over the
+    // headers comes first: a name that some member has exactly must win over
+    // its wildcard reading wherever that member stands.
+    ArchiveReader reader(arguments.archive);
+    if (!patterns.empty()) {
+        ArchiveReader names(arguments.archive);
+        try {
+            while (std::optional<MemberHeader> header = names.Next()) selector.Observe(Describe(std::move(*header), locale)->names);
+        } catch (const Error &) {
+            // Said below, when extraction reaches the same place.
+        }
+    }
 
     const std::string directory = arguments.directory ? *arguments.directory : ArchiveDirectory(arguments.archive);
     TargetDirectory target(directory);
     ReadFd archive(arguments.archive);
     WorkerPool pool(WorkerPool::DefaultThreads());
     std::uint64_t extracted = 0, failed = 0;
+    std::string readFailure;
     {
         Extractor extractor(target, prompt, out, archive.Get(), arguments.archive, pool);
-        for (const Member &member : members) {
-            if (selector.Selects(member.names)) extractor.Add(member);
+        try {
+            while (std::optional<MemberHeader> header = reader.Next()) {
+                std::unique_ptr<Member> member = Describe(std::move(*header), locale);
+                if (selector.Selects(member->names)) extractor.Add(std::move(member));
+            }
+        } catch (const Error &e) {
+            readFailure = e.what();
         }
         extractor.Finish();
         extracted = extractor.Extracted();

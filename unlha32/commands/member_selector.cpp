@@ -63,15 +63,15 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-MemberSelector::MemberSelector(std::vector<std::string> arguments, const std::vector<SelectableMember> &members)
-    : arguments_(std::move(arguments)), exact_(arguments_.size(), false), used_(arguments_.size(), false) {
+MemberSelector::MemberSelector(std::vector<std::string> arguments)
+    : arguments_(std::move(arguments)), exact_(arguments_.size(), false), used_(arguments_.size(), false) {}
+
+void MemberSelector::Observe(const SelectableMember &member) {
     for (std::size_t i = 0; i < arguments_.size(); ++i) {
-        std::string_view bare = WithoutDotSlash(arguments_[i]);
-        for (const SelectableMember &member : members) {
-            if (member.name == arguments_[i] || member.shown == arguments_[i] || member.name == bare) {
-                exact_[i] = true;
-                break;
-            }
+        if (exact_[i]) continue;
+        if (member.name == arguments_[i] || member.shown == arguments_[i] ||
+            member.name == WithoutDotSlash(arguments_[i])) {
+            exact_[i] = true;
         }
     }
 }

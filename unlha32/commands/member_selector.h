@@ -31,9 +31,13 @@ struct SelectableMember {
 // selects everything inside it too.
 class MemberSelector {
 public:
-    // `arguments` empty: every member is selected. `members`: the whole
-    // archive, so that exact names can win over patterns.
-    MemberSelector(std::vector<std::string> arguments, const std::vector<SelectableMember> &members);
+    // `arguments` empty: every member is selected.
+    explicit MemberSelector(std::vector<std::string> arguments);
+
+    // Shows the selector one member of the archive before any Selects, so
+    // that an argument equal to some member's name is read as that name.
+    // Show it every member, or the exact readings may be missed.
+    void Observe(const SelectableMember &member);
 
     bool Selects(const SelectableMember &member);
 

@@ -68,6 +68,7 @@ TEST(ExtractCommand, NamesAndPatternsSelectMembers) {
         {.name = "file2-2.txt", .data = "22"},
         {.name = "docs/readme.txt", .data = "r"},
         {.name = "file3.bin", .data = "3"},
+        {.name = "file*", .data = "a stored name with a star, last in the archive"},
     }));
     struct Case {
         const char *arguments;
@@ -80,6 +81,7 @@ TEST(ExtractCommand, NamesAndPatternsSelectMembers) {
         {"file?.*", {"file1.txt", "file3.bin"}},
         {"docs", {"docs/", "docs/readme.txt"}},
         {"./file3.bin file1.txt", {"file1.txt", "file3.bin"}},
+        {"file*", {"file*"}},  // the exact name wins over the pattern
     };
     int round = 0;
     for (const Case &c : cases) {

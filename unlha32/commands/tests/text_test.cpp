@@ -67,7 +67,8 @@ std::vector<SelectableMember> Members(std::initializer_list<const char *> names)
 }
 
 std::vector<std::string> Selected(std::vector<std::string> arguments, const std::vector<SelectableMember> &members) {
-    MemberSelector selector(std::move(arguments), members);
+    MemberSelector selector(std::move(arguments));
+    for (const SelectableMember &m : members) selector.Observe(m);
     std::vector<std::string> selected;
     for (const SelectableMember &m : members) {
         if (selector.Selects(m)) selected.push_back(m.name);
@@ -93,7 +94,7 @@ TEST(MemberSelector, ExactNamesWinOverWildcards) {
 
 TEST(MemberSelector, ReportsArgumentsThatSelectedNothing) {
     auto members = Members({"one", "two"});
-    MemberSelector selector({"one", "missing", "t*", "*.none"}, members);
+    MemberSelector selector({"one", "missing", "t*", "*.none"});
     for (const auto &m : members) selector.Selects(m);
     EXPECT_EQ(selector.Unused(), (std::vector<std::string>{"missing", "*.none"}));
 }

@@ -1,0 +1,18 @@
+// How "A" packs new members: the choices a settings dialog offers.
+#pragma once
+
+#include <string>
+
+namespace unlha32 {
+
+struct AddSettings {
+    // -lh5-, -lh6- or -lh7-; -lh0- stores every file as it is.
+    std::string method = "-lh5-";
+    // 0, 1 or 2.
+    int headerLevel = 2;
+};
+
+// Throws Error (in Japanese) for a method or header level that "A" cannot write.
+void CheckAddSettings(const AddSettings &settings);
+
+}  // namespace unlha32
