@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 
 #include "unlha32/platform/folder_walk.h"
 #include "unlha32/platform/io_failure.h"

@@ -2,6 +2,8 @@
 // appear, failed ones leave nothing, nothing existing is replaced unasked.
 #include "unlha32/platform/target_directory.h"
 
+#include <errno.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +172,19 @@ TEST_F(TargetDirectoryTest, AFileInPlaceOfAFolderOnTheWayIsAnError) {
     EXPECT_THROW(target.MakeDirectory({"plain"}, std::nullopt, std::nullopt), IoError);
     EXPECT_THROW(target.Existing({"plain", "x.txt"}), IoError);
     EXPECT_EQ(ReadFile(target_ + "/plain"), "x");
+}
+
+TEST_F(TargetDirectoryTest, ANameTheSystemRefusesGivesAMessageAndLeavesNothing) {
+    const std::string longName(300, 'n');  // beyond NAME_MAX
+    TargetDirectory target(target_);
+    auto file = target.BeginFile({"made", "for", longName});
+    WriteText(*file, "x");
+    const std::string message = MessageOf([&] { file->Commit(std::nullopt, std::nullopt, false); });
+    EXPECT_NE(message.find(target_ + "/made/for/" + longName), std::string::npos) << message;
+    EXPECT_NE(message.find(::strerror(ENAMETOOLONG)), std::string::npos) << message;
+    file.reset();
+    EXPECT_TRUE(Listing(target_).empty());
+    EXPECT_THROW(target.MakeDirectory({longName}, std::nullopt, std::nullopt), IoError);
 }
 
 TEST_F(TargetDirectoryTest, FinishSetsFolderModesAndTimesAfterTheirContents) {
