@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "archive_bytes.h"
 #include "unlha32/error.h"
@@ -191,6 +192,31 @@ TEST(ArchiveReader, ReadsEachHeaderOnceAndNoData) {
     EXPECT_EQ(members, 50);
     EXPECT_LE(reader.File().ReadCalls(), 50u + 2u) << "one look at the start, one read per header, the end mark";
     EXPECT_LT(reader.File().BytesRead(), archive.size() / 4) << "member data was read";
+}
+
+// Random damage to a sound archive: every outcome is members and then the
+// end, or a CorruptArchive; never another exception, a crash or a hang.
+TEST(ArchiveReader, SurvivesRandomDamage) {
+    const Bytes sound = Concat({Good(0), Good(1), Good(2),
+                                RawHeader(3, {{0x01, "three"}, {0x02, "d\xFF"}}, 0, 0), Bytes{0}});
+    std::mt19937 random(20240601);
+    TempDir dir;
+    int failures = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Bytes damaged = sound;
+        const int changes = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < changes; ++i) damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
+        if (round % 7 == 0) damaged.resize(random() % damaged.size());
+        const std::string path = dir.Write("damaged.lzh", damaged);
+        try {
+            ArchiveReader reader(path);
+            int members = 0;
+            while (reader.Next()) ASSERT_LT(++members, 100);
+        } catch (const CorruptArchive &) {
+            ++failures;
+        }
+    }
+    EXPECT_GT(failures, 0);
 }
 
 TEST(ArchiveReader, MissingFileIsAnIoErrorNamingIt) {
