@@ -69,7 +69,13 @@ std::string LocalTime(std::int64_t seconds) {
 }  // namespace
 
 std::string ListHeaderLine() {
-    return " " + PadRight("名前", kNameColumn) + "   元のサイズ   圧縮サイズ 圧縮率 更新日時            方式  CRC";
+    auto right = [](const std::string &text, std::size_t width) {
+        std::size_t shown = DisplayWidth(text);
+        return std::string(shown < width ? width - shown : 0, ' ') + text;
+    };
+    // The columns of ListMemberLine: 12, 12, 6, 19, 5, 4 wide.
+    return " " + PadRight("名前", kNameColumn) + " " + right("元のサイズ", 12) + " " + right("圧縮サイズ", 12) + " " +
+           right("圧縮率", 6) + " " + PadRight("更新日時", 19) + " " + PadRight("方式", 5) + " CRC";
 }
 
 std::string ListSeparatorLine() { return std::string(kLineWidth, '-'); }
