@@ -39,7 +39,15 @@ QString HelpViewerPath() { return ExecutableDirectory() + QStringLiteral("/tavni
 void CommonDialog::ShowHelp() {
     QStringList arguments{helpFile};
     if (helpCommand == HelpContents) arguments << QStringLiteral("--contents");
-    if (!QProcess::startDetached(HelpViewerPath(), arguments))
+    // The viewer outlives us: it must not write into our standard streams,
+    // which may be pipes that close when we end.
+    QProcess viewer;
+    viewer.setProgram(HelpViewerPath());
+    viewer.setArguments(arguments);
+    viewer.setStandardInputFile(QProcess::nullDevice());
+    viewer.setStandardOutputFile(QProcess::nullDevice());
+    viewer.setStandardErrorFile(QProcess::nullDevice());
+    if (!viewer.startDetached())
         throw CommonDialogError(0, ("cannot start the help viewer " + HelpViewerPath()).toStdString());
 }
 

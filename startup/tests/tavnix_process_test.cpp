@@ -46,6 +46,12 @@ protected:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
+    void Script(const char *name, const QByteArray &bytes) const {
+        QFile file(folder.filePath(QStringLiteral("script/") + QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
     QByteArray CommandReceived(int call) const {
         QFile file(folder.filePath(QStringLiteral("script/command-%1").arg(call)));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -95,16 +101,48 @@ TEST_F(TavnixProcessTest, AcceptingThePackDialogPacksEveryNamedFileUnderThePropo
               QStringLiteral("A %1 %2 %3").arg(Path("a.lzh"), Path("a.txt"), Path("b.txt")));
 }
 
+TEST_F(TavnixProcessTest, ListingOpensTheWindowWhereTheChosenMembersAreExtracted) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    UseDouble();
+    Script("reply-1", " name        size\r\n------------\r\n a.txt 1\r\n b.txt 2\r\n c.txt 3\r\n------------\r\n");
+    Start({QStringLiteral("L"), Path("x.lzh")}, x.Display());
+    const QString window = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(window.isEmpty()) << "the contents window did not appear";
+    EXPECT_EQ(x.WindowName(window), QStringLiteral("LZH書庫内ﾌｧｲﾙの一覧"));
+    // The focus starts in the list: Home selects the first entry, Shift+Down
+    // and Shift+Down again extend the range to the third, Alt+E extracts.
+    x.PressKey(window, QStringLiteral("Home"));
+    x.Xdotool({QStringLiteral("key"), QStringLiteral("shift+Down"), QStringLiteral("shift+Down"), QStringLiteral("alt+e")});
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(CommandReceived(1), QByteArray("L ") + Path("x.lzh").toUtf8());
+    const QString dir = folder.path() + QLatin1Char('/');
+    EXPECT_EQ(CommandReceived(2).toStdString(),
+              QStringLiteral("E %1  %2 a.txt b.txt c.txt").arg(Path("x.lzh"), dir).toStdString());
+}
+
+TEST_F(TavnixProcessTest, NoArgumentsShowTheMessageThenAHelpViewerThatOutlivesTavnix) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVNIX_BIN_DIR "/tavnix-help"), Path("tavnix-help")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVNIX_BIN_DIR "/tavnix.HLP"), Path("tavnix.HLP")));
+    Start({}, x.Display());
+    const QString message = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(message.isEmpty()) << "no message box appeared";
+    x.PressKey(message, QStringLiteral("Return"));
+    EXPECT_EQ(Finish(), 0);
+    const QString viewer = x.Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                      QStringLiteral("--name"), QStringLiteral("^TAVNIX")});
+    ASSERT_FALSE(viewer.isEmpty()) << "the help viewer is not open after tavnix ended";
+    EXPECT_EQ(x.WindowName(viewer.section(QLatin1Char('\n'), 0, 0)), QStringLiteral("TAVNIX ヘルプ"));
+    const QString pid = x.Xdotool({QStringLiteral("getwindowpid"), viewer.section(QLatin1Char('\n'), 0, 0)});
+    if (!pid.isEmpty()) QProcess::execute(QStringLiteral("kill"), {pid});
+}
+
 TEST_F(TavnixProcessTest, ExtractRunsWithNoDisplayAndReportsFailureOnStandardError) {
     UseDouble();
-    QFile result(Path("script/result"));
-    ASSERT_TRUE(result.open(QIODevice::WriteOnly));
-    result.write("1");
-    result.close();
-    QFile reply(Path("script/reply"));
-    ASSERT_TRUE(reply.open(QIODevice::WriteOnly));
-    reply.write("x.txt: CRC error\r\n");
-    reply.close();
+    Script("result", "1");
+    Script("reply", "x.txt: CRC error\r\n");
     Start({QStringLiteral("E"), QStringLiteral("/a/b.lzh")}, QString());
     EXPECT_EQ(Finish(), 1);
     EXPECT_EQ(CommandReceived(1), QByteArray("E /a/b.lzh"));
