@@ -12,4 +12,10 @@ namespace unlha32 {
 // feed the data in as many pieces as convenient.
 std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t *data, std::size_t size);
 
+namespace crc16_detail {
+// The table-driven path alone, which Crc16 uses where the processor offers no
+// faster one; for tests that compare the two.
+std::uint16_t Crc16Portable(std::uint16_t crc, const std::uint8_t *data, std::size_t size);
+}  // namespace crc16_detail
+
 }  // namespace unlha32

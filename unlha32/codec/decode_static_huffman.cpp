@@ -21,6 +21,11 @@ constexpr unsigned kLengthCodes = 19; // NT
 constexpr unsigned kLengthCodeBits = 5;  // TBIT
 constexpr unsigned kCodeCountBits = 9;   // CBIT
 constexpr unsigned kMatchBias = 253;     // code c >= 256 copies c - 253 bytes
+// First-level sizes of the three tables: the C table's covers nearly every
+// code in one load and still fits the first-level cache.
+constexpr unsigned kLengthRoot = 8;
+constexpr unsigned kCodeRoot = 12;
+constexpr unsigned kPositionRoot = 10;
 
 class StaticHuffmanDecoder {
 public:
@@ -28,9 +33,9 @@ public:
         : bits_(in),
           positionCodes_(positionCodes),
           positionBits_(positionBits),
-          lengthTable_(kLengthCodes, 8),
-          codeTable_(kCodes, 12),
-          positionTable_(positionCodes, 10) {}
+          lengthTable_(kLengthCodes, kLengthRoot),
+          codeTable_(kCodes, kCodeRoot),
+          positionTable_(positionCodes, kPositionRoot) {}
 
     void Run(OutputWindow &window);
 
@@ -114,6 +119,8 @@ void StaticHuffmanDecoder::ReadBlockHeader() {
 
 void StaticHuffmanDecoder::Run(OutputWindow &window) {
     const unsigned positionCodes = positionCodes_;
+    const std::uint32_t *const codes = codeTable_.Entries();
+    const std::uint32_t *const positions = positionTable_.Entries();
     while (window.Advance()) {
         if (blockLeft_ == 0) {
             ReadBlockHeader();
@@ -124,8 +131,7 @@ void StaticHuffmanDecoder::Run(OutputWindow &window) {
         std::uint8_t *const stop = window.Stop();
         const std::uint8_t *const valid = window.valid;
         unsigned left = blockLeft_;
-        while (left != 0 && out < stop) {
-            // One refill covers the longest symbol: 16 + 16 + 15 bits.
+        auto refill = [&] {
             if (in.CanRefillFast()) [[likely]] {
                 in.RefillFast();
             } else {
@@ -133,16 +139,30 @@ void StaticHuffmanDecoder::Run(OutputWindow &window) {
                 bits_.Refill();
                 in = bits_.state;
             }
+        };
+        while (left != 0 && out < stop) {
+            // One refill covers the longest symbol: 16 + 16 + 15 bits.
+            refill();
             --left;
-            const std::uint32_t code = codeTable_.Decode(in);
+            std::uint32_t code = HuffmanTable::DecodeFrom(codes, kCodeRoot, in);
             if (code < 256) {
+                // A literal takes at most 16 of the 56 bits: a second symbol
+                // can be decoded before the next refill, and if it is a
+                // literal too, it needs none.
                 *out++ = static_cast<std::uint8_t>(code);
-                continue;
+                if (left == 0 || out >= stop) break;
+                --left;
+                code = HuffmanTable::DecodeFrom(codes, kCodeRoot, in);
+                if (code < 256) {
+                    *out++ = static_cast<std::uint8_t>(code);
+                    continue;
+                }
+                refill();
             }
             if (code >= kCodes) [[unlikely]]
                 codec_errors::Corrupt(codec_errors::kBadCode);
             const std::uint32_t length = code - kMatchBias;
-            const std::uint32_t p = positionTable_.Decode(in);
+            const std::uint32_t p = HuffmanTable::DecodeFrom(positions, kPositionRoot, in);
             if (p >= positionCodes) [[unlikely]]
                 codec_errors::Corrupt(codec_errors::kBadCode);
             std::size_t distance = 1;

@@ -36,10 +36,16 @@ public:
 
     // Decodes one symbol; needs at least 16 bits in `bits`. Returns
     // kInvalidSymbol for a code the table does not hold.
-    std::uint32_t Decode(BitState &bits) const {
-        std::uint32_t entry = entries_[bits.Peek(rootBits_)];
+    std::uint32_t Decode(BitState &bits) const { return DecodeFrom(entries_.data(), rootBits_, bits); }
+
+    // The same for hot loops, which keep the entries in a local pointer (so
+    // that stores to the output cannot force a reload) and know the table's
+    // first-level size at compile time.
+    const std::uint32_t *Entries() const { return entries_.data(); }
+    static std::uint32_t DecodeFrom(const std::uint32_t *entries, unsigned rootBits, BitState &bits) {
+        std::uint32_t entry = entries[bits.Peek(rootBits)];
         if (entry & kSubTable) [[unlikely]]
-            entry = entries_[(entry & 0xFFFF) + (bits.Peek(kMaxCodeLength) & subMask_)];
+            entry = entries[(entry & 0xFFFF) + (bits.Peek(kMaxCodeLength) & ((1u << (kMaxCodeLength - rootBits)) - 1))];
         bits.Consume(entry >> kLengthShift);
         return entry & 0xFFFF;
     }
