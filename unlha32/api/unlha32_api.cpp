@@ -25,7 +25,9 @@ void WritePlain(char *output, uint32_t size, const char *text) {
 
 extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t size) {
     try {
-        unlha32::CommandOutput out;
+        // A character takes at most four times as many bytes in UTF-8 as in
+        // the caller's set (one that has none becomes a single '?').
+        unlha32::CommandOutput out(output == nullptr ? 0 : static_cast<std::size_t>(size) * 4 + 256);
         int result;
         if (command == nullptr) {
             out.Line("エラー: コマンドが指定されていません。");

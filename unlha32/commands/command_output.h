@@ -2,6 +2,7 @@
 // the caller's buffer in the caller's character set at the end (locale_text.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,14 @@ namespace unlha32 {
 
 class CommandOutput {
 public:
+    CommandOutput() = default;
+    // Keeps at most about `limit` bytes: what the caller's buffer cannot
+    // hold is not worth memory (a line in the caller's character set is
+    // never longer than in UTF-8).
+    explicit CommandOutput(std::size_t limit) : limit_(limit) {}
+
     void Line(std::string_view utf8) {
+        if (text_.size() >= limit_) return;
         text_.append(utf8);
         text_.append("\r\n");
     }
@@ -17,6 +25,7 @@ public:
 
 private:
     std::string text_;
+    std::size_t limit_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace unlha32

@@ -148,6 +148,12 @@ TEST(ListCommand, ListsFromHeadersAloneAndSaysWhenTheArchiveIsBroken) {
     EXPECT_NE(r.result, 0);
     EXPECT_NE(r.output.find("エラー"), std::string::npos) << r.output;
 
+    // A path with blanks that a caller forgot to quote still names its file.
+    test::WriteFile(dir / "my archive.lzh", archive);
+    r = test::Run("L " + dir / "my archive.lzh");
+    EXPECT_EQ(r.result, 0) << r.output;
+    EXPECT_EQ(test::ListedNames(r.output).size(), 2u);
+
     r = test::Run("L " + dir / "missing.lzh");
     EXPECT_NE(r.result, 0);
     EXPECT_NE(r.output.find("missing.lzh"), std::string::npos) << r.output;
