@@ -26,6 +26,7 @@ inline std::uint64_t Load64(const std::uint8_t *p) {
 }
 
 constexpr unsigned HashBits(unsigned windowBits) { return windowBits < 15 ? 15 : 16; }
+constexpr unsigned kHash3Bits = 14;
 
 }  // namespace
 
@@ -34,7 +35,7 @@ constexpr unsigned HashBits(unsigned windowBits) { return windowBits < 15 ? 15 :
 // windows make chains longer, so they get fewer steps.
 ParseTuning DefaultTuning(unsigned windowBits) {
     ParseTuning t{};
-    t.maxChain = windowBits <= 13 ? 128 : windowBits <= 15 ? 96 : 64;
+    t.maxChain = windowBits <= 13 ? 256 : windowBits <= 15 ? 128 : 96;
     t.goodLength = 8;
     t.lazyLength = 16;
     t.niceLength = 128;
@@ -52,6 +53,7 @@ LzParser::LzParser(unsigned windowBits, const ParseTuning &tuning)
       tuning_(tuning),
       buffer_(new std::uint8_t[(std::size_t{1} << windowBits) + kChunk + kMinLookahead + kPad]),
       capacity_((std::size_t{1} << windowBits) + kChunk + kMinLookahead),
+      head3_(std::size_t{1} << kHash3Bits, 0),
       head_(std::size_t{1} << HashBits(windowBits), 0),
       prev_(std::size_t{1} << windowBits, 0),
       blockCodes_(std::clamp(tuning.blockCodes, 1u, kMaxBlockCodes)),
@@ -80,49 +82,69 @@ void LzParser::Refill(ByteSource &in, std::size_t &pos) {
     std::memset(buffer_.get() + size_, 0, kPad);
 }
 
-// Links the 3 bytes at `pos` into their chain; returns the previous head.
-inline std::uint32_t LzParser::Insert(std::size_t pos) {
-    const std::uint32_t key = Load32(buffer_.get() + pos) & 0xFFFFFFu;
-    const std::uint32_t h = (key * 0x9E3779B1u) >> hashShift_;
+// Links the bytes at `pos` into the tables: the 4-byte chain, and the
+// nearest 3-byte prefix. Returns the heads they had.
+inline LzParser::Heads LzParser::Insert(std::size_t pos) {
+    const std::uint32_t key = Load32(buffer_.get() + pos);
+    const std::uint32_t h4 = (key * 0x9E3779B1u) >> hashShift_;
+    const std::uint32_t h3 = ((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHash3Bits);
     const auto abs = static_cast<std::uint32_t>(base_ + pos);
-    const std::uint32_t candidate = head_[h];
-    prev_[abs & (windowSize_ - 1)] = candidate;
-    head_[h] = abs;
-    return candidate;
+    const Heads heads{head3_[h3], head_[h4]};
+    prev_[abs & (windowSize_ - 1)] = heads.chain;
+    head_[h4] = abs;
+    head3_[h3] = abs;
+    return heads;
 }
 
-// The longest match for the bytes at `pos` that beats `threshold`, following
-// the chain from `candidate`. Returns its length (or `threshold` when none is
-// longer) and sets `distance`.
-unsigned LzParser::LongestMatch(std::size_t pos, std::uint32_t candidate, unsigned threshold,
+// The longest match for the bytes at `pos` that beats `threshold`: the
+// nearest 3-byte match, then whatever the 4-byte chain offers. Returns its
+// length (or `threshold` when none is longer) and sets `distance`.
+unsigned LzParser::LongestMatch(std::size_t pos, const Heads &heads, unsigned threshold,
                                 unsigned &distance) const {
     const std::uint8_t *const here = buffer_.get() + pos;
     const auto abs = static_cast<std::uint32_t>(base_ + pos);
     const unsigned maxLength = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, size_ - pos));
     const std::uint32_t reach = static_cast<std::uint32_t>(std::min<std::size_t>(windowSize_, pos));
     const unsigned nice = std::min(tuning_.niceLength, maxLength);
-    unsigned chain = std::max(1u, threshold >= tuning_.goodLength ? tuning_.maxChain / 4 : tuning_.maxChain);
     unsigned best = threshold;
     if (best >= maxLength) return best;
 
+    auto extend = [&](const std::uint8_t *there, unsigned len) {
+        for (;;) {
+            const std::uint64_t diff = Load64(there + len) ^ Load64(here + len);
+            if (diff != 0) {
+                len += static_cast<unsigned>(__builtin_ctzll(diff)) / 8;
+                break;
+            }
+            len += 8;
+            if (len >= maxLength) break;
+        }
+        return std::min(len, maxLength);
+    };
+
+    if (best < kMinMatch) {
+        const std::uint32_t dist = abs - heads.near3;
+        if (dist != 0 && dist <= reach) {
+            const std::uint8_t *there = here - dist;
+            if ((Load32(there) & 0xFFFFFFu) == (Load32(here) & 0xFFFFFFu)) {
+                best = extend(there, kMinMatch);
+                distance = dist;
+                if (best >= nice) return best;
+            }
+        }
+    }
+
+    unsigned chain = std::max(1u, threshold >= tuning_.goodLength ? tuning_.maxChain / 4 : tuning_.maxChain);
+    const std::uint32_t head4 = Load32(here);
+    std::uint32_t candidate = heads.chain;
     std::uint32_t lastDist = 0;
     for (;;) {
         const std::uint32_t dist = abs - candidate;
         if (dist <= lastDist || dist > reach) break;
         lastDist = dist;
         const std::uint8_t *there = here - dist;
-        if (there[best] == here[best] && there[0] == here[0] && there[1] == here[1]) {
-            unsigned len = 2;
-            for (;;) {
-                const std::uint64_t diff = Load64(there + len) ^ Load64(here + len);
-                if (diff != 0) {
-                    len += static_cast<unsigned>(__builtin_ctzll(diff)) / 8;
-                    break;
-                }
-                len += 8;
-                if (len >= maxLength) break;
-            }
-            len = std::min(len, maxLength);
+        if (there[best] == here[best] && Load32(there) == head4) {
+            const unsigned len = extend(there, 4);
             if (len > best) {
                 best = len;
                 distance = dist;
@@ -135,8 +157,6 @@ unsigned LzParser::LongestMatch(std::size_t pos, std::uint32_t candidate, unsign
     return best;
 }
 
-// A full block is handed over only when the next code arrives, so that the
-// handler learns which block is the last.
 void LzParser::FlushBlock(const BlockHandler &onBlock, bool last) {
     if (count_ == 0) return;
     onBlock(BlockCodes{symbols_.get(), gaps_.get(), count_, last});
@@ -173,9 +193,9 @@ void LzParser::Run(ByteSource &in, const BlockHandler &onBlock) {
         unsigned length = kMinMatch - 1;
         unsigned distance = 0;
         if (ahead >= kMinMatch) {
-            const std::uint32_t candidate = Insert(pos);
+            const Heads heads = Insert(pos);
             if (prevLength < tuning_.lazyLength) {
-                length = LongestMatch(pos, candidate, std::max(prevLength, kMinMatch - 1), distance);
+                length = LongestMatch(pos, heads, std::max(prevLength, kMinMatch - 1), distance);
                 if (length <= prevLength) {
                     length = kMinMatch - 1;
                 } else if (length == kMinMatch && distance > tuning_.tooFar) {

@@ -41,8 +41,12 @@ public:
 
 private:
     void Refill(ByteSource &in, std::size_t &pos);
-    std::uint32_t Insert(std::size_t pos);
-    unsigned LongestMatch(std::size_t pos, std::uint32_t candidate, unsigned threshold,
+    struct Heads {
+        std::uint32_t near3;  // latest position with the same 3-byte hash
+        std::uint32_t chain;  // latest position with the same 4-byte hash
+    };
+    Heads Insert(std::size_t pos);
+    unsigned LongestMatch(std::size_t pos, const Heads &heads, unsigned threshold,
                           unsigned &distance) const;
     void EmitLiteral(std::uint8_t byte, const BlockHandler &onBlock);
     void EmitMatch(unsigned length, unsigned distance, const BlockHandler &onBlock);
@@ -64,6 +68,7 @@ private:
     std::size_t size_ = 0;
     std::uint64_t base_ = 0;
     bool atEnd_ = false;
+    std::vector<std::uint32_t> head3_;
     std::vector<std::uint32_t> head_;
     std::vector<std::uint32_t> prev_;
 

@@ -81,10 +81,13 @@ Bytes Level0Member(std::string_view method, std::string_view name, const Bytes &
     body.push_back(static_cast<std::uint8_t>(crc >> 8));
     std::uint8_t sum = 0;
     for (std::uint8_t b : body) sum = static_cast<std::uint8_t>(sum + b);
-    Bytes archive{static_cast<std::uint8_t>(body.size()), sum};
-    archive.insert(archive.end(), body.begin(), body.end());
-    archive.insert(archive.end(), packed.begin(), packed.end());
-    return archive;
+    Bytes member;
+    member.reserve(2 + body.size() + packed.size());
+    member.push_back(static_cast<std::uint8_t>(body.size()));
+    member.push_back(sum);
+    member.insert(member.end(), body.begin(), body.end());
+    member.insert(member.end(), packed.begin(), packed.end());
+    return member;
 }
 
 Bytes EncodeAll(std::string_view method, const Bytes &data) {

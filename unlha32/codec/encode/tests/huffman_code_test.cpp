@@ -39,7 +39,9 @@ TEST(HuffmanCode, LimitsDeepTreesAndStaysComplete) {
         for (std::size_t i = 0; i < len.size(); ++i) {
             EXPECT_GE(len[i], 1u);
             EXPECT_LE(len[i], maxLength);
-            if (i > 0) EXPECT_LE(len[i], len[i - 1]) << "a more frequent symbol got a longer code";
+            if (i > 0) {
+                EXPECT_LE(len[i], len[i - 1]) << "a more frequent symbol got a longer code";
+            }
         }
     }
 }
