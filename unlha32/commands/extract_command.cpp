@@ -102,7 +102,7 @@ public:
     Extractor(TargetDirectory &target, OverwritePrompt &prompt, CommandOutput &out, int archiveFd,
               const std::string &archivePath, WorkerPool &pool)
         : target_(target), prompt_(prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
-          pool_(pool), window_(std::max(1u, pool.Threads() * 2)), localeIsUtf8_(LocaleIsUtf8()),
+          pool_(pool), window_(std::max(1u, pool.Threads() * 8)), localeIsUtf8_(LocaleIsUtf8()),
           charset_(LocaleCharset()) {}
 
     ~Extractor() {
