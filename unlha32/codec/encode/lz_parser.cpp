@@ -47,12 +47,13 @@ ParseTuning DefaultTuning(unsigned windowBits) {
     return t;
 }
 
-LzParser::LzParser(unsigned windowBits, const ParseTuning &tuning)
+LzParser::LzParser(unsigned windowBits, const ParseTuning &tuning, std::uint64_t firstPosition)
     : windowSize_(1u << windowBits),
       hashShift_(32 - HashBits(windowBits)),
       tuning_(tuning),
       buffer_(new std::uint8_t[(std::size_t{1} << windowBits) + kChunk + kMinLookahead + kPad]),
       capacity_((std::size_t{1} << windowBits) + kChunk + kMinLookahead),
+      base_(firstPosition),
       head3_(std::size_t{1} << kHash3Bits, 0),
       head_(std::size_t{1} << HashBits(windowBits), 0),
       prev_(std::size_t{1} << windowBits, 0),

@@ -33,7 +33,9 @@ class LzParser {
 public:
     using BlockHandler = std::function<void(const BlockCodes &)>;
 
-    LzParser(unsigned windowBits, const ParseTuning &tuning);
+    // `firstPosition` numbers the first input byte; only tests set it, to
+    // reach the wrap of the 32-bit positions without 4 GiB of input.
+    LzParser(unsigned windowBits, const ParseTuning &tuning, std::uint64_t firstPosition = 0);
 
     // Parses everything `in` holds, calling `onBlock` for each full block and
     // for the last one. Empty input gives no block.

@@ -2,6 +2,7 @@
 // bytes with the LHA readers found on the machine (run as black boxes).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -83,7 +84,10 @@ TEST_P(InteropTest, ReadersExtractOurStreams) {
 
     int tried = 0;
     for (const Reader &reader : kReaders) {
-        if (!OnPath(reader.program)) continue;
+        if (!OnPath(reader.program)) {
+            std::printf("%s is not installed: not checked with it\n", reader.program);
+            continue;
+        }
         ++tried;
         SCOPED_TRACE(reader.program);
         const fs::path out = dir.path() / reader.program;
