@@ -24,7 +24,7 @@ constexpr unsigned kMatchBias = 253;     // code c >= 256 copies c - 253 bytes
 // First-level sizes of the three tables: the C table's covers nearly every
 // code in one load and still fits the first-level cache.
 constexpr unsigned kLengthRoot = 8;
-constexpr unsigned kCodeRoot = 12;
+constexpr unsigned kCodeRoot = 11;
 constexpr unsigned kPositionRoot = 10;
 
 class StaticHuffmanDecoder {

@@ -59,11 +59,17 @@ private:
 
 // Copies a match of `length` bytes from `distance` bytes back (1 <= distance,
 // overlapping allowed: a short distance repeats a pattern). May write up to
-// 8 bytes past the end of the match.
+// 16 bytes past the end of the match.
 inline void CopyMatch(std::uint8_t *out, std::size_t distance, std::size_t length) {
     const std::uint8_t *src = out - distance;
     std::uint8_t *const end = out + length;
-    if (distance >= 8) {
+    if (distance >= 16) {
+        do {
+            std::memcpy(out, src, 16);
+            out += 16;
+            src += 16;
+        } while (out < end);
+    } else if (distance >= 8) {
         do {
             std::memcpy(out, src, 8);
             out += 8;
