@@ -15,6 +15,7 @@ constexpr unsigned kNC = 510;
 constexpr unsigned kMinMatch = 3;
 constexpr unsigned kMaxMatch = 256;
 constexpr unsigned kMaxBlockCodes = 0xFFFF;  // the block size field has 16 bits
+constexpr unsigned kMaxNP = 17;              // position symbols of the largest window
 
 // C symbol of a match of `length` bytes.
 constexpr std::uint16_t MatchSymbol(unsigned length) {
@@ -39,7 +40,7 @@ struct BlockCodes {
 // How often each C and P symbol occurs in a stretch of codes.
 struct SymbolCounts {
     std::array<std::uint32_t, kNC> c{};
-    std::array<std::uint32_t, 17> p{};
+    std::array<std::uint32_t, kMaxNP> p{};
     unsigned count = 0;  // codes counted
 
     void Add(const BlockCodes &codes, unsigned begin, unsigned end);

@@ -1,4 +1,5 @@
-// LZSS parsing over a sliding window: hash chains of 3-byte prefixes, lazy
+// LZSS parsing over a sliding window: the nearest earlier occurrence of each
+// 3-byte prefix, hash chains of 4-byte prefixes for longer matches, and lazy
 // matching one byte ahead. The input streams through a buffer of one window of
 // history plus a large chunk of fresh bytes, so its size is not bounded by
 // memory. The parser hands its literals and matches over a block at a time.
