@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/message_box.h"
 #include "platform/process_info.h"
+#include "resources/application_icon.h"
 #include "startup/dispatch.h"
 
 #include <cstdio>
@@ -31,7 +32,10 @@ int StatusOf(const ArchiverRun &run) {
 
 }  // namespace
 
-StartupForm::StartupForm() { setWindowTitle(QStringLiteral("MainForm")); }
+StartupForm::StartupForm() {
+    setWindowTitle(QStringLiteral("MainForm"));
+    setWindowIcon(ApplicationIcon());
+}
 
 int StartupForm::Load(const QString &commandLine) {
     setCursor(Qt::WaitCursor);

@@ -1,0 +1,12 @@
+# cmake -P version_text_test.cmake: the version block's version text.
+include(${CMAKE_CURRENT_LIST_DIR}/../version_text.cmake)
+foreach(case "1;0;1;1.00.0001" "2;15;123;2.15.0123" "1;5;12345;1.05.12345" "10;100;0;10.100.0000")
+  list(GET case 0 major)
+  list(GET case 1 minor)
+  list(GET case 2 build)
+  list(GET case 3 expected)
+  tavnix_version_text(text ${major} ${minor} ${build})
+  if(NOT text STREQUAL expected)
+    message(FATAL_ERROR "${major}.${minor}.${build}: got ${text}, expected ${expected}")
+  endif()
+endforeach()
