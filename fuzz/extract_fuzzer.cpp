@@ -1,0 +1,82 @@
+// "E" over arbitrary archive bytes into a scratch target. Whatever happens,
+// nothing may appear beside the target, and no temporary file may stay in it.
+// Files are capped at 64 MiB (RLIMIT_FSIZE) so that a member declaring huge
+// sizes ends as a write error instead of filling the disk.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "unlha32/commands/run_command.h"
+
+namespace {
+
+struct Layout {
+    std::string root;
+    std::string target;
+    std::string archive;
+    std::string before;
+};
+
+const Layout &Setup() {
+    static const Layout layout = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 << 20, 64 << 20};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Layout l;
+        l.root = std::filesystem::canonical(tavnix_fuzz::ScratchDir()).string();
+        l.target = l.root + "/target";
+        l.archive = l.root + "/input.lzh";
+        std::filesystem::create_directory(l.target);
+        tavnix_fuzz::WriteWholeFile(l.archive, nullptr, 0);
+        l.before = tavnix_fuzz::ListFolder(l.root);
+        return l;
+    }();
+    return layout;
+}
+
+bool HoldsLeftoverOrOutwardLink(const std::string &folder) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             folder, std::filesystem::directory_options::skip_permission_denied, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().filename().string().rfind(".unlha-", 0) == 0) {
+            std::fprintf(stderr, "temporary file left: %s\n", it->path().c_str());
+            return true;
+        }
+        if (it->is_symlink(ec)) {
+            // A link may dangle, but only inside the target.
+            std::filesystem::path resolved = std::filesystem::weakly_canonical(it->path(), ec);
+            std::string text = resolved.string();
+            if (!ec && text != folder && text.rfind(folder + "/", 0) != 0) {
+                std::fprintf(stderr, "link leads outside: %s -> %s\n", it->path().c_str(), text.c_str());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const Layout &layout = Setup();
+    tavnix_fuzz::WriteWholeFile(layout.archive, data, size);
+    unlha32::KeepExistingFiles keep;
+    unlha32::CommandOutput out;
+    unlha32::RunCommand("E " + layout.archive + " " + layout.target + "/", keep, out);
+    if (out.Text().empty()) std::abort();
+    std::string after = tavnix_fuzz::ListFolder(layout.root);
+    if (after != layout.before) {
+        std::fprintf(stderr, "extraction wrote beside its target:\n%s", after.c_str());
+        std::abort();
+    }
+    if (HoldsLeftoverOrOutwardLink(layout.target)) std::abort();
+    tavnix_fuzz::EmptyFolder(layout.target);
+    return 0;
+}

@@ -1,0 +1,17 @@
+// "L" over arbitrary archive bytes: the listing or a message, a result that
+// says which, and never a crash or a hang.
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz/fuzz_support.h"
+#include "unlha32/commands/run_command.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string path = tavnix_fuzz::ScratchDir() + "/input.lzh";
+    tavnix_fuzz::WriteWholeFile(path, data, size);
+    unlha32::KeepExistingFiles keep;
+    unlha32::CommandOutput out;
+    unlha32::RunCommand("L " + path, keep, out);
+    if (out.Text().empty()) std::abort();  // every outcome says something
+    return 0;
+}

@@ -1,0 +1,154 @@
+// Builds the fuzz targets' starting corpora from real archives and from small
+// archives written here with the library's own header writer:
+//   make_seeds OUT_DIR [ARCHIVE...]
+// OUT_DIR/archives gets every archive (for the header walk, "L" and "E");
+// OUT_DIR/decode_<family> gets each member's data behind the decoder targets'
+// four-byte prefix (method within the family, original size).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "unlha32/codec/crc16.h"
+#include "unlha32/error.h"
+#include "unlha32/format/archive_reader.h"
+#include "unlha32/format/header_writer.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr std::uint64_t kMaxSeed = 256 * 1024;
+
+struct Family {
+    const char *folder;
+    std::vector<std::string> methods;
+};
+
+const std::vector<Family> kFamilies = {
+    {"decode_lh5", {"-lh4-", "-lh5-", "-lh6-", "-lh7-"}},
+    {"decode_lh1", {"-lh1-"}},
+    {"decode_larc", {"-lzs-", "-lz5-"}},
+    {"decode_stored", {"-lh0-", "-lz4-", "-pm0-"}},
+};
+
+int seedCount = 0;
+
+void Save(const fs::path &folder, const std::string &name, const Bytes &bytes) {
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+    ++seedCount;
+}
+
+void SplitMembers(const fs::path &out, const fs::path &archive, const std::string &tag) {
+    try {
+        unlha32::ArchiveReader reader(archive.string());
+        int index = 0;
+        while (auto header = reader.Next()) {
+            ++index;
+            if (header->compressedSize > kMaxSeed || header->originalSize >= (1u << 20)) continue;
+            for (const Family &family : kFamilies) {
+                for (std::size_t m = 0; m < family.methods.size(); ++m) {
+                    if (family.methods[m] != header->method) continue;
+                    Bytes seed{static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(header->originalSize),
+                               static_cast<std::uint8_t>(header->originalSize >> 8),
+                               static_cast<std::uint8_t>(header->originalSize >> 16)};
+                    seed.resize(4 + header->compressedSize);
+                    std::size_t got = reader.File().ReadAt(header->dataOffset, seed.data() + 4,
+                                                           header->compressedSize);
+                    seed.resize(4 + got);
+                    Save(out / family.folder, tag + "-" + std::to_string(index), seed);
+                }
+            }
+        }
+    } catch (const unlha32::Error &e) {
+        std::fprintf(stderr, "make_seeds: %s: %s\n", archive.c_str(), e.what());
+    }
+}
+
+unlha32::MemberHeader Header(const std::string &path) {
+    unlha32::MemberHeader h;
+    h.method = "-lh0-";
+    h.path = path;
+    h.mtime = 1262304000;
+    h.osId = 'U';
+    return h;
+}
+
+void Append(Bytes &archive, unlha32::MemberHeader h, const std::string &data, int level) {
+    h.compressedSize = h.originalSize = data.size();
+    h.crc = unlha32::Crc16(0, reinterpret_cast<const std::uint8_t *>(data.data()), data.size());
+    Bytes header = unlha32::BuildHeader(h, level);
+    archive.insert(archive.end(), header.begin(), header.end());
+    archive.insert(archive.end(), data.begin(), data.end());
+}
+
+// Small archives with the shapes that matter for extraction: folders, links,
+// names that try to leave the target, empty members, every header level.
+void BuiltArchives(const fs::path &out) {
+    for (int level = 0; level <= 2; ++level) {
+        Bytes a;
+        Append(a, Header("a.txt"), "hello, world\n", level);
+        unlha32::MemberHeader dir = Header("sub");
+        dir.method = "-lhd-";
+        dir.isDirectory = true;
+        dir.unixMode = 040755;
+        Append(a, dir, "", level);
+        Append(a, Header("sub/b.txt"), std::string(300, 'b'), level);
+        Append(a, Header("empty"), "", level);
+        if (level > 0) {
+            unlha32::MemberHeader link = Header("sub/link");
+            link.method = "-lhd-";
+            link.linkTarget = "../a.txt";
+            link.unixMode = 0120777;
+            Append(a, link, "", level);
+        }
+        a.push_back(0);
+        Save(out / "archives", "built-level" + std::to_string(level), a);
+
+        Bytes hostile;
+        Append(hostile, Header("../up.txt"), "up", level);
+        Append(hostile, Header("/abs.txt"), "abs", level);
+        Append(hostile, Header("c:\\drive.txt"), "drive", level);
+        if (level > 0) {
+            unlha32::MemberHeader link = Header("out");
+            link.method = "-lhd-";
+            link.linkTarget = "../..";
+            Append(hostile, link, "", level);
+            Append(hostile, Header("out/x.txt"), "through", level);
+        }
+        hostile.push_back(0);
+        Save(out / "archives", "built-hostile-level" + std::to_string(level), hostile);
+    }
+    Save(out / "archives", "built-empty", Bytes{0});
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_seeds OUT_DIR [ARCHIVE...]\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    BuiltArchives(out);
+    for (const auto &built : fs::directory_iterator(out / "archives"))
+        SplitMembers(out, built.path(), built.path().filename().string());
+    for (int i = 2; i < argc; ++i) {
+        const fs::path archive = argv[i];
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(archive, ec);
+        std::string tag = std::to_string(i - 1) + "-" + archive.filename().string();
+        if (!ec && size <= kMaxSeed) fs::copy_file(archive, out / "archives" / tag,
+                                                   fs::copy_options::overwrite_existing, ec);
+        if (!ec) ++seedCount;
+        SplitMembers(out, archive, tag);
+    }
+    std::printf("%d seeds in %s\n", seedCount, out.c_str());
+    return 0;
+}
