@@ -1,0 +1,45 @@
+// What the user can set for the library's commands, each with its default.
+// The settings file (settings_file.h) keeps them between runs; "L", "E" and
+// "A" read them once per call, whoever calls them.
+#pragma once
+
+#include <string_view>
+
+namespace unlha32 {
+
+// How "A" packs a new member.
+enum class PackMethod { Lh5, Lh6, Lh7, Stored };
+
+// The charset of member names in archives that "A" writes.
+enum class NewNameCharset {
+    // Shift-JIS (with the MS-DOS OS ID) for each name that has a Shift-JIS
+    // form, UTF-8 for the others: what every common LHA reader expects.
+    ShiftJisWhereItFits,
+    // UTF-8 with the Unix OS ID for every name.
+    Utf8,
+};
+
+// What "E" does when the file it would write exists already.
+enum class ExistingFileAction {
+    Ask,               // asks the user (keeps the file when nobody can be asked)
+    Overwrite,         // replaces it
+    Skip,              // keeps it
+    OverwriteIfNewer,  // replaces it only when the member's time is later
+};
+
+struct LibrarySettings {
+    PackMethod method = PackMethod::Lh5;  // -lh5-: read by every LHA tool
+    int headerLevel = 2;                  // 0, 1 or 2; level 2 holds long names
+    NewNameCharset nameCharset = NewNameCharset::ShiftJisWhereItFits;
+    ExistingFileAction existingFiles = ExistingFileAction::Ask;
+    // true: the archive's folders are made under the target; false: every
+    // file goes straight into the target folder.
+    bool keepFolders = true;
+
+    friend bool operator==(const LibrarySettings &, const LibrarySettings &) = default;
+};
+
+// The method's ID as headers carry it: "-lh5-", "-lh6-", "-lh7-", "-lh0-".
+std::string_view PackMethodId(PackMethod method);
+
+}  // namespace unlha32

@@ -1,0 +1,141 @@
+// The settings file's text: each setting read and written, and every kind of
+// damage falling back to the defaults.
+#include "unlha32/settings/settings_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace unlha32 {
+namespace {
+
+LibrarySettings With(void (*change)(LibrarySettings &)) {
+    LibrarySettings settings;
+    change(settings);
+    return settings;
+}
+
+TEST(SettingsTextTest, DefaultsAreTheDocumentedOnes) {
+    const LibrarySettings defaults;
+    EXPECT_EQ(defaults.method, PackMethod::Lh5);
+    EXPECT_EQ(defaults.headerLevel, 2);
+    EXPECT_EQ(defaults.nameCharset, NewNameCharset::ShiftJisWhereItFits);
+    EXPECT_EQ(defaults.existingFiles, ExistingFileAction::Ask);
+    EXPECT_TRUE(defaults.keepFolders);
+    EXPECT_EQ(ParseLibrarySettings(""), defaults);
+}
+
+struct ReadCase {
+    const char *text;
+    LibrarySettings expected;
+};
+
+class SettingsReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(SettingsReadTest, ReadsWhatTheLineSays) {
+    EXPECT_EQ(ParseLibrarySettings(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSettingAndSpelling, SettingsReadTest,
+    ::testing::Values(
+        ReadCase{"method=-lh6-", With([](LibrarySettings &s) { s.method = PackMethod::Lh6; })},
+        ReadCase{"method=-lh7-", With([](LibrarySettings &s) { s.method = PackMethod::Lh7; })},
+        ReadCase{"method=-lh0-", With([](LibrarySettings &s) { s.method = PackMethod::Stored; })},
+        ReadCase{"method=Stored", With([](LibrarySettings &s) { s.method = PackMethod::Stored; })},
+        ReadCase{"method = LH7 ", With([](LibrarySettings &s) { s.method = PackMethod::Lh7; })},
+        ReadCase{"header_level=0", With([](LibrarySettings &s) { s.headerLevel = 0; })},
+        ReadCase{"header_level=1", With([](LibrarySettings &s) { s.headerLevel = 1; })},
+        ReadCase{"name_charset=utf-8", With([](LibrarySettings &s) { s.nameCharset = NewNameCharset::Utf8; })},
+        ReadCase{"name_charset=UTF8", With([](LibrarySettings &s) { s.nameCharset = NewNameCharset::Utf8; })},
+        ReadCase{"existing_files=overwrite",
+                 With([](LibrarySettings &s) { s.existingFiles = ExistingFileAction::Overwrite; })},
+        ReadCase{"existing_files=skip", With([](LibrarySettings &s) { s.existingFiles = ExistingFileAction::Skip; })},
+        ReadCase{"existing_files=newer",
+                 With([](LibrarySettings &s) { s.existingFiles = ExistingFileAction::OverwriteIfNewer; })},
+        ReadCase{"keep_folders=no", With([](LibrarySettings &s) { s.keepFolders = false; })},
+        ReadCase{"keep_folders=FALSE", With([](LibrarySettings &s) { s.keepFolders = false; })},
+        ReadCase{"keep_folders=0", With([](LibrarySettings &s) { s.keepFolders = false; })},
+        // The file as a Windows editor may leave it: byte order mark, CR LF.
+        ReadCase{"\xEF\xBB\xBF# note\r\nheader_level=1\r\nkeep_folders=no\r\n",
+                 With([](LibrarySettings &s) {
+                     s.headerLevel = 1;
+                     s.keepFolders = false;
+                 })},
+        // The last readable line of a name wins; a damaged later one does not undo it.
+        ReadCase{"method=-lh6-\nmethod=-lh7-", With([](LibrarySettings &s) { s.method = PackMethod::Lh7; })},
+        ReadCase{"method=-lh6-\nmethod=-lh9-", With([](LibrarySettings &s) { s.method = PackMethod::Lh6; })}));
+
+class SettingsDamageTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(SettingsDamageTest, DamagedTextGivesTheDefaults) {
+    EXPECT_EQ(ParseLibrarySettings(GetParam()), LibrarySettings{}) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ValuesOutOfRangeGarbageAndUnknownNames, SettingsDamageTest,
+    ::testing::Values("method=-lh9-", "method=", "method=-lh5-x", "header_level=3", "header_level=-1",
+                      "header_level=2.5", "header_level=１", "name_charset=euc-jp", "existing_files=always",
+                      "keep_folders=maybe", "keep_folders", "Method=-lh7-", "compression=-lh7-",
+                      "# method=-lh7-", "; keep_folders=no", "[keep_folders=no]", "=no", "\n\n\n   \n",
+                      "\x01\x02\xff\xfe garbage \x80\n\x00\x00", "keep_folders=no=yes"));
+
+TEST(SettingsTextTest, DamagedLinesCostOnlyTheirOwnSetting) {
+    using namespace std::string_literals;
+    const std::string text =
+        "method=-lh7-\n"
+        "header_level=9\n"
+        "\xff\xfe\x00 noise\n"
+        "existing_files=skip\n"
+        "keep_folders=no\0\n"
+        "keep_folders=perhaps\n"s;
+    LibrarySettings expected;
+    expected.method = PackMethod::Lh7;
+    expected.existingFiles = ExistingFileAction::Skip;
+    EXPECT_EQ(ParseLibrarySettings(text), expected);
+}
+
+TEST(SettingsTextTest, WrittenTextReadsBackToTheSameSettings) {
+    for (PackMethod method : {PackMethod::Lh5, PackMethod::Lh6, PackMethod::Lh7, PackMethod::Stored}) {
+        for (int level : {0, 1, 2}) {
+            for (NewNameCharset charset : {NewNameCharset::ShiftJisWhereItFits, NewNameCharset::Utf8}) {
+                for (ExistingFileAction action : {ExistingFileAction::Ask, ExistingFileAction::Overwrite,
+                                                  ExistingFileAction::Skip, ExistingFileAction::OverwriteIfNewer}) {
+                    for (bool keep : {true, false}) {
+                        const LibrarySettings settings{method, level, charset, action, keep};
+                        EXPECT_EQ(ParseLibrarySettings(SerializeLibrarySettings(settings)), settings);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SettingsTextTest, WrittenTextIsCommentedAndReadable) {
+    LibrarySettings settings;
+    settings.method = PackMethod::Stored;
+    settings.keepFolders = false;
+    const std::string text = SerializeLibrarySettings(settings);
+    EXPECT_TRUE(text.starts_with("# ")) << text;
+    EXPECT_NE(text.find("\nmethod=-lh0-\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nheader_level=2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nname_charset=shift_jis\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nexisting_files=ask\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nkeep_folders=no\n"), std::string::npos) << text;
+}
+
+TEST(SettingsTextTest, AHeaderLevelNoHeaderHasIsWrittenAsTheDefault) {
+    LibrarySettings settings;
+    settings.headerLevel = 7;
+    EXPECT_EQ(ParseLibrarySettings(SerializeLibrarySettings(settings)).headerLevel, 2);
+}
+
+TEST(SettingsTextTest, MethodIdsAreTheHeaderIds) {
+    EXPECT_EQ(PackMethodId(PackMethod::Lh5), "-lh5-");
+    EXPECT_EQ(PackMethodId(PackMethod::Lh6), "-lh6-");
+    EXPECT_EQ(PackMethodId(PackMethod::Lh7), "-lh7-");
+    EXPECT_EQ(PackMethodId(PackMethod::Stored), "-lh0-");
+}
+
+}  // namespace
+}  // namespace unlha32
