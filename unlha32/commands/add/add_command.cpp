@@ -34,8 +34,9 @@ struct Reported {};
 // them to the archive in order on the calling thread.
 class Packer {
 public:
-    Packer(const AddSettings &settings, const std::string &spillFolder, ArchiveWriter &writer, WorkerPool &pool)
-        : settings_(settings), spillFolder_(spillFolder), writer_(writer), pool_(pool),
+    Packer(NameEncoding encoding, const AddSettings &settings, const std::string &spillFolder, ArchiveWriter &writer,
+           WorkerPool &pool)
+        : encoding_(encoding), settings_(settings), spillFolder_(spillFolder), writer_(writer), pool_(pool),
           window_(std::max(1u, pool.Threads() * 2)) {}
 
     ~Packer() {
@@ -50,7 +51,7 @@ public:
         Slot slot{&entry, shown, replaced, {}, std::make_shared<PackedMember>()};
         std::shared_ptr<PackedMember> result = slot.result;
         const InputEntry *e = &entry;
-        slot.packing = pool_.Run([this, result, e, shown] { *result = PackEntry(*e, settings_, shown, spillFolder_); });
+        slot.packing = pool_.Run([this, result, e, shown] { *result = PackEntry(*e, encoding_, settings_, shown, spillFolder_); });
         slots_.push_back(std::move(slot));
         while (slots_.size() >= window_) Settle(out);
     }
@@ -84,6 +85,7 @@ private:
         slots_.pop_front();
     }
 
+    NameEncoding encoding_;
     const AddSettings &settings_;
     const std::string &spillFolder_;
     ArchiveWriter &writer_;
@@ -164,7 +166,7 @@ int Add(const std::vector<std::string> &args, const AddSettings &settings, Comma
         }
         WorkerPool pool(WorkerPool::DefaultThreads());
         {
-            Packer packer(settings, replacement.Folder(), writer, pool);
+            Packer packer(ChooseNameEncoding(inputs.entries), settings, replacement.Folder(), writer, pool);
             for (const InputEntry &entry : inputs.entries) {
                 packer.Add(entry, DisplayPath(entry.path, locale), oldNames.count(entry.name) != 0, out);
             }

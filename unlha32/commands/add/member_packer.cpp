@@ -87,20 +87,26 @@ void CopyStored(const PackedMember &member, const InputEntry &entry, const std::
 
 }  // namespace
 
-MemberHeader HeaderFor(const InputEntry &entry) {
-    MemberHeader header;
-    EncodedName name = EncodeMemberName(entry.name);
-    header.path = std::move(name.bytes);
-    header.osId = name.osId;
-    if (entry.kind == InputKind::Symlink) {
-        EncodedName target = EncodeMemberName(entry.linkTarget);
-        if (target.osId != header.osId) {
-            // One header has one charset: UTF-8 for both where either needs it.
-            header.path = entry.name;
-            target.bytes = entry.linkTarget;
-            header.osId = kUtf8NameOsId;
+NameEncoding ChooseNameEncoding(const std::vector<InputEntry> &entries) {
+    for (const InputEntry &entry : entries) {
+        if (EncodeMemberName(entry.name).osId != kShiftJisNameOsId) return NameEncoding::Utf8;
+        if (entry.kind == InputKind::Symlink && EncodeMemberName(entry.linkTarget).osId != kShiftJisNameOsId) {
+            return NameEncoding::Utf8;
         }
-        header.linkTarget = std::move(target.bytes);
+    }
+    return NameEncoding::ShiftJis;
+}
+
+MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding) {
+    MemberHeader header;
+    if (encoding == NameEncoding::ShiftJis) {
+        header.path = EncodeMemberName(entry.name).bytes;
+        if (entry.kind == InputKind::Symlink) header.linkTarget = EncodeMemberName(entry.linkTarget).bytes;
+        header.osId = kShiftJisNameOsId;
+    } else {
+        header.path = entry.name;
+        if (entry.kind == InputKind::Symlink) header.linkTarget = entry.linkTarget;
+        header.osId = kUtf8NameOsId;
     }
     header.isDirectory = entry.kind == InputKind::Directory;
     header.method = entry.kind == InputKind::File ? kStored : "-lhd-";
@@ -111,10 +117,10 @@ MemberHeader HeaderFor(const InputEntry &entry) {
     return header;
 }
 
-PackedMember PackEntry(const InputEntry &entry, const AddSettings &settings, const std::string &shown,
-                       const std::string &spillFolder) {
+PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const AddSettings &settings,
+                       const std::string &shown, const std::string &spillFolder) {
     PackedMember member;
-    member.header = HeaderFor(entry);
+    member.header = HeaderFor(entry, encoding);
     if (entry.kind != InputKind::File) return member;
 
     FileSource source(entry.path, shown);

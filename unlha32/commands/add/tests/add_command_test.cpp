@@ -90,8 +90,9 @@ TEST_P(PackedFixture, RoundTripsThroughOwnExtraction) {
     TempDir work;
     const std::string archive = work / "out.lzh";
     std::string output;
-    ASSERT_EQ(Pack({archive, fixture_->Path() + "/tree", fixture_->Path() + "/single.txt"}, {c.method, c.level},
-                   &output),
+    ASSERT_EQ(Pack({archive, fixture_->Path() + "/tree", fixture_->Path() + "/single.txt",
+                    fixture_->Path() + "/utf8-names"},
+                   {c.method, c.level}, &output),
               0)
         << output;
 
@@ -147,17 +148,25 @@ TEST(AddCommand, SymbolicLinksAreStoredNotFollowed) {
     EXPECT_EQ(Find(members, "folder-link")->header.linkTarget, "in");
 }
 
-// Names with every character in Shift-JIS are stored so, the others in UTF-8.
-TEST(AddCommand, NamesInShiftJisWhereTheyFitElseUtf8) {
+// Names in Shift-JIS when every new name has a form there, else all of
+// them in UTF-8, so that no reader sees two charsets in one archive.
+TEST(AddCommand, NamesInShiftJisWhenAllFitElseAllInUtf8) {
     TempDir dir;
     WriteFile(dir / "日本語.txt", "a");
     WriteFile(dir / "😀.txt", "b");
     const std::string archive = dir / "x.lzh";
-    ASSERT_EQ(Pack({archive, dir / "日本語.txt", dir / "😀.txt"}, {}), 0);
-    const std::vector<Member> members = MembersOf(archive);
-    ASSERT_EQ(members.size(), 2u);
+    ASSERT_EQ(Pack({archive, dir / "日本語.txt"}, {}), 0);
+    std::vector<Member> members = MembersOf(archive);
+    ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0].header.path, "\x93\xfa\x96\x7b\x8c\xea.txt");
     EXPECT_EQ(members[0].header.osId, 'M');
+
+    ASSERT_EQ(unlink(archive.c_str()), 0);
+    ASSERT_EQ(Pack({archive, dir / "日本語.txt", dir / "😀.txt"}, {}), 0);
+    members = MembersOf(archive);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].header.path, "日本語.txt");
+    EXPECT_EQ(members[0].header.osId, 'U');
     EXPECT_EQ(members[1].header.path, "😀.txt");
     EXPECT_EQ(members[1].header.osId, 'U');
 }

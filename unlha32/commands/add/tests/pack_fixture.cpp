@@ -120,7 +120,6 @@ void MakeFixture(const std::string &root) {
     Put(deep + "/leaf.txt", Prose(1000, 6), 0644, 1600000000);
     Folder(t + "/日本語のフォルダ");
     Put(t + "/日本語のフォルダ/名前 空白.txt", Prose(5000, 7) + "日本語のテキスト", 0644, 1600000002);
-    Put(t + "/日本語のフォルダ/ㄅ字と😀.txt", "no Shift-JIS form", 0644, 1600000004);
     Put(t + "/a name with  blanks .txt", Prose(3000, 8), 0644, 1600000006);
     Folder(t + "/private");
     Put(t + "/private/secret.txt", "s", 0600, 1600000008);
@@ -130,6 +129,10 @@ void MakeFixture(const std::string &root) {
     Stamp(t + "/日本語のフォルダ", 0755, 1600000012);
     Stamp(t, 0755, 1600000014);
     Put(root + "/single.txt", Prose(4000, 9), 0644, 1600000016);
+    Folder(root + "/utf8-names");
+    Put(root + "/utf8-names/ㄅ字と😀.txt", "no Shift-JIS form", 0644, 1600000004);
+    Put(root + "/utf8-names/日本語.txt", "Shift-JIS form", 0644, 1600000018);
+    Stamp(root + "/utf8-names", 0755, 1600000020);
 }
 
 Tree ReadTree(const std::string &root) {

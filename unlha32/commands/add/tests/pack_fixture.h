@@ -18,8 +18,9 @@ namespace unlha32::test {
 // window of each method, a text of several MB, incompressible bytes, a deep
 // folder, Japanese names (one with a character that Shift-JIS lacks), names
 // with blanks, a symbolic link, and files and folders with their own modes
-// and times. Everything lies under `root`/tree; `root`/single.txt is a file
-// on its own.
+// and times. Every name under `root`/tree has a Shift-JIS form;
+// `root`/single.txt is a file on its own; `root`/utf8-names holds a name
+// that Shift-JIS lacks beside one it has.
 void MakeFixture(const std::string &root);
 
 struct TreeEntry {
