@@ -39,3 +39,14 @@ foreach(entry tavnix tavnix-extract tavnix-pack)
   list(APPEND written "${TAVNIX_DESKTOP_STAGING}/${entry}.desktop")
 endforeach()
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE FILES ${written})
+
+# Desktops find the MIME types an entry opens through the folder's cache. A
+# staged install (DESTDIR) leaves that to the package's own triggers.
+find_program(TAVNIX_UPDATE_DESKTOP_DATABASE update-desktop-database)
+if(TAVNIX_UPDATE_DESKTOP_DATABASE AND "$ENV{DESTDIR}" STREQUAL "")
+  execute_process(COMMAND "${TAVNIX_UPDATE_DESKTOP_DATABASE}" "${CMAKE_INSTALL_PREFIX}/share/applications"
+    RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(WARNING "update-desktop-database failed; .lzh files may not offer TAVNIX until it runs: ${errors}")
+  endif()
+endif()

@@ -116,6 +116,19 @@ check_entries() {
   else
     echo "note: no MIME database at $globs; the .lzh type was not checked"
   fi
+
+  # As the README says: made the default for .lzh files, TAVNIX opens them,
+  # and the extract entry is offered beside it.
+  if command -v gio >/dev/null; then
+    mkdir -p "$tmp/config"
+    local desktop=(env XDG_DATA_HOME="$prefix/share" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_DIRS=/usr/share)
+    "${desktop[@]}" gio mime application/x-lha tavnix.desktop >/dev/null
+    "${desktop[@]}" gio mime application/x-lha >"$tmp/mime.log"
+    grep -q 'Default application for .*: tavnix.desktop' "$tmp/mime.log" || fail "tavnix.desktop is not the default: $(cat "$tmp/mime.log")"
+    grep -qx $'\ttavnix-extract.desktop' "$tmp/mime.log" || fail "the extract entry is not offered for .lzh files: $(cat "$tmp/mime.log")"
+  else
+    echo "note: gio is not installed; the default application was not checked"
+  fi
 }
 
 case "$part" in
