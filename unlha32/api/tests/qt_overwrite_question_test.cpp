@@ -19,14 +19,8 @@
 
 namespace {
 
-QApplication &App() {
-    static int argc = 1;
-    static char name[] = "unlha32_qtprompt_tests";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application lives in main() below, around all the tests.
+void App() { ASSERT_NE(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr); }
 
 // Answers the next message box by clicking the button named `button`, or by
 // pressing Escape when `button` is empty.
@@ -110,3 +104,10 @@ TEST(QtOverwriteQuestion, TheLibraryInAQtProgramKeepsFilesWhenItCannotAsk) {
 }
 
 }  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

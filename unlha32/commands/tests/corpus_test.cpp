@@ -202,7 +202,9 @@ TEST_F(CorpusTest, RegressionArchivesWriteNothingOutsideTheTarget) {
         std::vector<std::string> tree = test::TreeOf(dir / "box");
         for (const std::string &entry : tree) EXPECT_EQ(entry.rfind("t/", 0), 0u) << path << ": " << entry;
     }
-    if (!absoluteExisted) EXPECT_FALSE(test::Exists("/tmp/absolute_path.txt"));
+    if (!absoluteExisted) {
+        EXPECT_FALSE(test::Exists("/tmp/absolute_path.txt"));
+    }
 }
 
 TEST_F(CorpusTest, HostileArchivesSayWhatTheyRefused) {

@@ -12,12 +12,12 @@ namespace unlha32::test {
 // One member of an archive made for a test. Its data is stored as it is
 // (-lh0- or any method the test names); the CRC is the data's unless given.
 struct TestMember {
-    std::string name;  // raw name bytes, '/' between folders
-    std::string data;
+    std::string name{};  // raw name bytes, '/' between folders
+    std::string data{};
     std::string method = "-lh0-";
-    std::optional<std::uint16_t> crc;
-    std::optional<std::uint16_t> unixMode;
-    std::optional<std::string> linkTarget;  // a symbolic link (-lhd-)
+    std::optional<std::uint16_t> crc{};
+    std::optional<std::uint16_t> unixMode{};
+    std::optional<std::string> linkTarget{};  // a symbolic link (-lhd-)
     bool directory = false;                 // a folder (-lhd-)
     std::uint32_t mtime = 1262304000;       // 2010-01-01 00:00:00 UTC
     char osId = 'U';
