@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "unlha32/codec/byte_streams.h"
 
@@ -80,7 +80,7 @@ private:
     void LoadMore();
 
     ByteSource &source_;
-    std::vector<std::uint8_t> storage_;
+    std::unique_ptr<std::uint8_t[]> storage_;  // not zeroed: filled before use
     bool sourceDone_ = false;
     const std::uint8_t *dataEnd_ = nullptr;  // end of the real bytes once the source is done
 };

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "unlha32/codec/byte_streams.h"
 
@@ -50,7 +50,8 @@ private:
     std::size_t history_;
     std::uint64_t total_;
     ByteSink &sink_;
-    std::vector<std::uint8_t> storage_;
+    // Not zeroed: the decoders read only bytes they wrote or the prefill.
+    std::unique_ptr<std::uint8_t[]> storage_;
     std::uint8_t *chunk_;        // first byte not yet flushed
     std::uint8_t *chunkEnd_;
     std::uint8_t *stop_;
