@@ -82,6 +82,19 @@ TEST(StreamDecode, Lz5DictionaryAndRingPlaces) {
     EXPECT_EQ(Decode("-lz5-", data, 12), std::string("x\5\5\5\5\5ABCx\5\5"));
 }
 
+// -lh1-: in the initial tree node 314 + k is the parent of nodes 2k and
+// 2k + 1, so a symbol's first code is the path down to its leaf: 'A' (leaf
+// 65) is 111001101 and the match of length 4 (leaf 257) is 10001101. A
+// match's position follows: upper 6 bits 1 = 0010, lower 6 bits raw.
+TEST(StreamDecode, Lh1FirstSymbolFromTheInitialTree) {
+    BitWriter literal;
+    literal.Put(0b111001101, 9);
+    EXPECT_EQ(Decode("-lh1-", literal.bytes(), 1), "A");
+    BitWriter match;
+    match.Put(0b10001101, 8).Put(0b0010, 4).Put(3, 6);  // 68 bytes back: the initial spaces
+    EXPECT_EQ(Decode("-lh1-", match.bytes(), 4), "    ");
+}
+
 TEST(StreamDecode, StoredCopiesAndChecksItsLength) {
     const Bytes data = {'h', 'e', 'l', 'l', 'o', '!'};
     for (const char *method : {"-lh0-", "-lz4-", "-pm0-"}) {
