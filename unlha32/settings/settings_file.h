@@ -2,6 +2,7 @@
 // else ~/.config/tavnix/unlha32.conf, in the text of settings_text.h.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
