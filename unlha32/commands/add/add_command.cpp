@@ -37,7 +37,7 @@ public:
     Packer(NameEncoding encoding, const AddSettings &settings, const std::string &spillFolder, ArchiveWriter &writer,
            WorkerPool &pool)
         : encoding_(encoding), settings_(settings), spillFolder_(spillFolder), writer_(writer), pool_(pool),
-          window_(std::max(1u, pool.Threads() * 2)) {}
+          window_(std::max(1u, pool.Threads() * 8)) {}
 
     ~Packer() {
         // Only on an exception's way out: the workers still hold references.
