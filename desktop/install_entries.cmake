@@ -2,6 +2,7 @@
 # the installed program's full path and installs them into share/applications.
 # Set by the caller: TAVNIX_DESKTOP_SOURCE (this folder), TAVNIX_DESKTOP_STAGING
 # (a folder in the build tree for the written entries).
+cmake_policy(VERSION 3.25)
 
 # The MIME types that .lzh files carry: shared-mime-info calls them
 # application/x-lha, with application/x-lzh-compressed as an alias.

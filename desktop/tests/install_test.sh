@@ -4,6 +4,8 @@
 #            library, help viewer and help file from the prefix alone.
 #   entries: the desktop entries are valid, open the MIME type that .lzh files
 #            have on this system, and name the installed program.
+#   quoting: under a prefix full of characters that the Exec key reserves,
+#            the entries still run the program there, as a launcher reads them.
 # Exits 77 (skipped) where a tool it needs is missing.
 set -euo pipefail
 part=$1 build=$2 cmake=$3
@@ -16,8 +18,10 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 skip() { echo "SKIPPED: $*"; exit 77; }
 
-"$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
-  cat "$tmp/install.log" >&2; echo "FAIL: cmake --install" >&2; exit 1; }
+install_prefix() {
+  "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
+    cat "$tmp/install.log" >&2; echo "FAIL: cmake --install" >&2; exit 1; }
+}
 
 # The program, run as a file manager runs it: no build tree, no library path,
 # no display.
@@ -131,10 +135,44 @@ check_entries() {
   fi
 }
 
+check_quoting() {
+  command -v gio >/dev/null && gio help launch >/dev/null 2>&1 || skip "gio cannot launch desktop entries here"
+  # (CMake itself takes a backslash in a path for a separator, and GLib looks
+  # for the program before it undoes the doubled %, so neither is here.)
+  # Only the entries are written, by the install step itself; a stand-in
+  # program at the odd prefix records how it was called.
+  prefix="$tmp/odd \"quote\" \$HOME \`tick\` semi;(x)"
+  mkdir -p "$prefix/bin"
+  printf '#!/bin/sh\nfor a in "$@"; do printf "[%%s]" "$a"; done > "%s/called"\n' "$tmp" >"$prefix/bin/tavnix"
+  chmod +x "$prefix/bin/tavnix"
+  "$cmake" -DCMAKE_INSTALL_PREFIX="$prefix" -DTAVNIX_DESKTOP_SOURCE="$(dirname "$0")/.." \
+    -DTAVNIX_DESKTOP_STAGING="$tmp/staging" -P "$(dirname "$0")/../install_entries.cmake" >"$tmp/install.log" 2>&1 ||
+    { cat "$tmp/install.log" >&2; fail "writing the entries"; return; }
+  local entry apps="$prefix/share/applications" expected
+  for entry in tavnix tavnix-extract tavnix-pack; do
+    if command -v desktop-file-validate >/dev/null; then
+      desktop-file-validate "$apps/$entry.desktop" >"$tmp/validate.log" 2>&1 &&
+        ! grep -q . "$tmp/validate.log" || fail "$entry.desktop: $(cat "$tmp/validate.log")"
+    fi
+    case $entry in
+      tavnix) expected="[L][$tmp/a b.lzh]" ;;
+      tavnix-extract) expected="[E][$tmp/a b.lzh]" ;;
+      tavnix-pack) expected="[$tmp/a b.lzh]" ;;
+    esac
+    rm -f "$tmp/called"
+    run_installed gio launch "$apps/$entry.desktop" "$tmp/a b.lzh" >"$tmp/launch.log" 2>&1 ||
+      fail "gio launch $entry.desktop: $(cat "$tmp/launch.log")"
+    for _ in $(seq 1 50); do [ -s "$tmp/called" ] && break; sleep 0.1; done
+    [ "$(cat "$tmp/called" 2>/dev/null)" = "$expected" ] ||
+      fail "$entry.desktop ran $(cat "$tmp/called" 2>/dev/null), expected $expected"
+  done
+}
+
 case "$part" in
-  program) check_program ;;
-  entries) check_entries ;;
-  *) echo "usage: $0 program|entries BUILD_DIR CMAKE" >&2; exit 2 ;;
+  program) install_prefix; check_program ;;
+  entries) install_prefix; check_entries ;;
+  quoting) check_quoting ;;
+  *) echo "usage: $0 program|entries|quoting BUILD_DIR CMAKE" >&2; exit 2 ;;
 esac
 [ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "ok: $part"

@@ -49,7 +49,7 @@ class MapError(Exception):
 def read_map(path):
     """The pixel map's rows, top row first; '#' lines are comments."""
     with open(path, encoding='utf-8') as f:
-        rows = [line.rstrip('\n') for line in f if not line.startswith('#')]
+        rows = [line.rstrip('\r\n') for line in f if not line.startswith('#')]
     rows = [r for r in rows if r.strip()]
     if len(rows) != SIZE:
         raise MapError(f'{path}: {len(rows)} rows, expected {SIZE}')
