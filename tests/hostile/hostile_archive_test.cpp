@@ -1,0 +1,211 @@
+// A table of hostile archives, each built byte by byte, extracted with "E" and
+// listed with "L" through the library's dispatcher. Whatever the archive
+// says: nothing is written outside the target, no temporary or partial file
+// is left, the members that can be extracted are, and the output names what
+// went wrong.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/hostile/hostile_bytes.h"
+#include "tests/hostile/hostile_support.h"
+
+namespace hostile {
+namespace {
+
+using ::testing::HasSubstr;
+using Tree = std::vector<std::string>;
+
+// -lh5- streams whose every table has a single symbol, so that each code takes
+// no bits at all: the smallest streams that reach a decoder's checks.
+std::string SingleSymbolBlock(std::uint16_t blockSize, std::uint16_t code, std::uint8_t position) {
+    return BitStream()
+        .Put(blockSize, 16)
+        .Put(0, 5).Put(0, 5)          // T: one symbol
+        .Put(0, 9).Put(code, 9)       // C: one symbol
+        .Put(0, 4).Put(position, 4)   // P: one symbol
+        .Finish();
+}
+
+// C lengths read through a T table whose one symbol, 3, means "length 1".
+std::string LengthOneCodes(std::uint16_t blockSize, std::uint16_t codes, std::uint32_t dataBits, unsigned dataCount) {
+    return BitStream()
+        .Put(blockSize, 16)
+        .Put(0, 5).Put(3, 5)
+        .Put(codes, 9)
+        .Put(0, 4).Put(0, 4)
+        .Put(dataBits, dataCount)
+        .Finish();
+}
+
+Bytes File(const std::string &path, const std::string &data, int level = 2) {
+    return Member({.path = path, .data = data, .level = level});
+}
+Bytes Link(const std::string &path, const std::string &target) {
+    return Member({.path = path, .linkTarget = target});
+}
+const Bytes kEnd(1, '\0');
+
+struct HostileCase {
+    const char *name;
+    std::function<Bytes(const Scene &)> archive;
+    int result;            // 0: success; 1: some member failed
+    Tree tree;             // the target afterwards
+    std::vector<std::string> says;  // in the output of "E"
+    bool headersBroken = false;     // "L" fails too
+    std::function<void(const Scene &)> prepare = nullptr;  // the target before
+};
+
+const HostileCase kCases[] = {
+    // Names that try to leave the target are written inside it, with a warning.
+    {"ParentFolderNames",
+     [](const Scene &) { return File("../up.txt", "1") + File("a/../../up2.txt", "2") + kEnd; },
+     0, {"up.txt=1", "up2.txt=2"}, {"注意"}},
+    {"AbsolutePath",
+     [](const Scene &s) { return File(s.Outside() + "/abs.txt", "3") + kEnd; },
+     0, {}, {"注意"}},  // tree checked below: under t/ + the whole path
+    {"DriveLetterAndBackslashes",
+     [](const Scene &) { return File("C:\\win\\d.txt", "4", 0) + File("..\\..\\back.txt", "5", 0) + kEnd; },
+     0, {"back.txt=5", "win/", "win/d.txt=4"}, {}},
+
+    // Symbolic links.
+    {"LinkPointingOutThenAFileThroughIt",
+     [](const Scene &) { return Link("up", "../outside") + File("up/x.txt", "through") + File("ok.txt", "ok") + kEnd; },
+     1, {"ok.txt=ok", "up/", "up/x.txt=through"}, {"失敗: up "}},
+    {"AbsoluteLink",
+     [](const Scene &s) { return Link("abs", s.Outside()) + File("abs/x.txt", "through") + kEnd; },
+     1, {"abs/", "abs/x.txt=through"}, {"失敗: abs "}},
+    {"ChainOfLinksEndingOutside",
+     [](const Scene &) {
+         return Link("l1", "l2") + Link("l2", "l3") + Link("l3", "../outside") + File("l1/x.txt", "through") + kEnd;
+     },
+     1, {"l1->l2", "l2->l3"}, {"失敗: l3 ", "失敗: l1/x.txt"}},
+    {"LinkThatTurnsAnEarlierOneOutward",
+     [](const Scene &) { return Link("a", "b/c") + Link("b", "..") + File("a/x.txt", "through") + kEnd; },
+     1, {"a->b/c"}, {"失敗: b "}},
+    {"LinkThenAFileOfTheSameName",
+     [](const Scene &) { return Link("f", "../outside/keep.txt") + File("f", "replaced") + kEnd; },
+     1, {"f=replaced"}, {"失敗: f "}},
+    {"LinkAlreadyInTheTarget",
+     [](const Scene &) { return File("planted/x.txt", "through") + File("planted", "over") + File("ok.txt", "ok") + kEnd; },
+     1, {"ok.txt=ok", "planted->../outside"}, {"失敗: planted/x.txt", "失敗: planted "},
+     false, [](const Scene &s) { ASSERT_EQ(symlink("../outside", (s.Target() + "/planted").c_str()), 0); }},
+
+    // Sizes that lie.
+    {"OriginalSizeFarBeyondTheData",
+     [](const Scene &) {
+         return Member({.path = "huge.txt", .data = "abc", .originalSize = 1ull << 40}) + File("ok.txt", "ok") + kEnd;
+     },
+     1, {"ok.txt=ok"}, {"失敗: huge.txt"}},
+    {"CompressedSizeFarBeyondTheFile",
+     [](const Scene &) { return File("ok.txt", "ok") + Member({.path = "cut.txt", .data = "abcde", .originalSize = 0xFFFFFFF0u, .compressedSize = 0xFFFFFFF0u}); },
+     1, {"ok.txt=ok"}, {"失敗: cut.txt"}},
+    {"CompressedOriginalSizeFarBeyondTheStream",
+     [](const Scene &) {
+         return Member({.path = "bomb.bin", .data = SingleSymbolBlock(0xFFFF, 'A', 0), .method = "-lh5-",
+                        .original = "", .originalSize = 1ull << 36}) +
+                File("ok.txt", "ok") + kEnd;
+     },
+     1, {"ok.txt=ok"}, {"失敗: bomb.bin"}},
+    {"ZeroLengthMembers",
+     [](const Scene &) {
+         return File("empty.txt", "") + Member({.path = "empty5.bin", .data = "", .method = "-lh5-"}) +
+                Member({.path = "emptydir", .directory = true}) + kEnd;
+     },
+     0, {"empty.txt=", "empty5.bin=", "emptydir/"}, {}},
+
+    // Compressed data that breaks its method.
+    {"OversubscribedHuffmanTable",
+     [](const Scene &) {
+         return Member({.path = "over.bin", .data = LengthOneCodes(1, 3, 0, 1), .method = "-lh5-", .original = "x"}) +
+                File("ok.txt", "ok") + kEnd;
+     },
+     1, {"ok.txt=ok"}, {"失敗: over.bin", "ハフマン符号表"}},
+    {"IncompleteHuffmanTableMeetsAMissingCode",
+     [](const Scene &) {
+         return Member({.path = "gap.bin", .data = LengthOneCodes(2, 1, 0b01, 2), .method = "-lh5-",
+                        .original = std::string(2, '\0')}) +
+                File("ok.txt", "ok") + kEnd;
+     },
+     1, {"ok.txt=ok"}, {"失敗: gap.bin", "圧縮データ"}},
+    {"TableLargerThanItsAlphabet",
+     [](const Scene &) {
+         return Member({.path = "wide.bin", .data = BitStream().Put(1, 16).Put(20, 5).Put(0, 32).Finish(),
+                        .method = "-lh5-", .original = "x"}) +
+                File("ok.txt", "ok") + kEnd;
+     },
+     1, {"ok.txt=ok"}, {"失敗: wide.bin", "圧縮データ"}},
+    {"DistanceBeforeTheStart",
+     [](const Scene &) {
+         return Member({.path = "back.bin", .data = SingleSymbolBlock(1, 256, 0), .method = "-lh5-", .original = "   "}) +
+                File("ok.txt", "ok") + kEnd;
+     },
+     1, {"ok.txt=ok"}, {"失敗: back.bin", "先頭より前"}},
+
+    // Headers whose sizes point past the end or back into themselves.
+    {"HeaderSizePastTheEnd",
+     [](const Scene &) { return File("ok.txt", "ok") + Level2Header({.totalSize = 0xFFF0}) + "xyz"; },
+     1, {"ok.txt=ok"}, {}, true},
+    {"ExtendedHeaderSizeOverflows",
+     [](const Scene &) {
+         return File("ok.txt", "ok") + Level2Header({.exts = {std::string("\x01") + "n.txt"}, .extSizes = {0xFFFF}}) + kEnd;
+     },
+     1, {"ok.txt=ok"}, {}, true},
+    {"ExtendedHeaderSizeTooSmallToAdvance",
+     [](const Scene &) {
+         return File("ok.txt", "ok") + Level2Header({.exts = {std::string("\x01") + "n.txt"}, .extSizes = {1}}) + kEnd;
+     },
+     1, {"ok.txt=ok"}, {}, true},
+    {"Level1ExtendedHeadersLargerThanTheirMember",
+     [](const Scene &) {
+         return File("ok.txt", "ok") + Level1Header("l1.txt", 3, 0, {std::string("\x01") + "longer-name.txt"}) + kEnd;
+     },
+     1, {"ok.txt=ok"}, {}, true},
+};
+
+class HostileArchive : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
+    const HostileCase &c = GetParam();
+    Scene scene;
+    ASSERT_EQ(mkdir(scene.Target().c_str(), 0755), 0);
+    if (c.prepare) c.prepare(scene);
+    WriteFile(scene.Archive(), c.archive(scene));
+    const Tree around = scene.Surroundings();
+
+    const Outcome e = hostile::Run("E " + scene.Archive() + " " + scene.Target() + "/");
+    EXPECT_EQ(scene.Surroundings(), around) << e.output;
+    EXPECT_EQ(e.result != 0, c.result != 0) << e.output;
+    for (const std::string &words : c.says) EXPECT_THAT(e.output, HasSubstr(words));
+    if (c.result != 0) {
+        EXPECT_THAT(e.output, HasSubstr("失敗")) << "a failure without a word";
+    }
+    Tree tree = Scene::Describe(scene.Target());
+    if (std::string(c.name) == "AbsolutePath") {
+        // The whole path, root dropped, under the target.
+        ASSERT_FALSE(tree.empty()) << e.output;
+        EXPECT_EQ(tree.back(), scene.Base().substr(1) + "/outside/abs.txt=3");
+    } else {
+        EXPECT_EQ(tree, c.tree) << e.output;
+    }
+
+    const Outcome l = hostile::Run("L " + scene.Archive());
+    EXPECT_FALSE(l.output.empty());
+    if (c.headersBroken) {
+        EXPECT_NE(l.result, 0) << l.output;
+        EXPECT_THAT(l.output, HasSubstr("ok.txt"));
+        EXPECT_NE(e.output.find("書庫"), std::string::npos) << "the message should name the broken archive: " << e.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileArchive, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hostile

@@ -1,0 +1,80 @@
+#include "tests/hostile/hostile_support.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "unlha32/commands/run_command.h"
+
+namespace fs = std::filesystem;
+
+namespace hostile {
+
+Scene::Scene() {
+    std::string pattern = (fs::temp_directory_path() / "tavnix-hostile-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+    base_ = fs::canonical(pattern).string();
+    fs::create_directory(Outside());
+    WriteFile(Outside() + "/keep.txt", "untouched");
+}
+
+Scene::~Scene() {
+    std::error_code ec;
+    // Members may have left folders without write permission.
+    for (auto it = fs::recursive_directory_iterator(base_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(base_, ec);
+}
+
+std::vector<std::string> Scene::Describe(const std::string &root) {
+    std::vector<std::string> entries;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().lexically_relative(root).string();
+        if (it->is_symlink(ec))
+            entries.push_back(name + "->" + fs::read_symlink(it->path(), ec).string());
+        else if (it->is_directory(ec))
+            entries.push_back(name + "/");
+        else
+            entries.push_back(name + "=" + ReadFile(it->path().string()));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::vector<std::string> Scene::Surroundings() const {
+    std::vector<std::string> entries;
+    for (const auto &entry : fs::directory_iterator(base_)) entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    for (const std::string &inside : Describe(Outside())) entries.push_back("outside/" + inside);
+    return entries;
+}
+
+void WriteFile(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Outcome Run(const std::string &commandLine) {
+    unlha32::KeepExistingFiles keep;
+    unlha32::CommandOutput out;
+    int result = unlha32::RunCommand(commandLine, keep, out);
+    return {result, out.Text()};
+}
+
+}  // namespace hostile

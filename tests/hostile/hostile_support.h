@@ -1,0 +1,42 @@
+// The scene of every hostile-archive test: a scratch folder holding the
+// archive, a folder `outside/` that nothing may touch, and the target `t/`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hostile {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene &) = delete;
+    Scene &operator=(const Scene &) = delete;
+
+    const std::string &Base() const { return base_; }
+    std::string Archive() const { return base_ + "/a.lzh"; }
+    std::string Target() const { return base_ + "/t"; }
+    std::string Outside() const { return base_ + "/outside"; }
+
+    // Everything under `root`, sorted: "dir/", "file=contents", "link->target".
+    // Links are not followed.
+    static std::vector<std::string> Describe(const std::string &root);
+    // What sits beside the target and in outside/: must never change.
+    std::vector<std::string> Surroundings() const;
+
+private:
+    std::string base_;
+};
+
+void WriteFile(const std::string &path, const std::string &bytes);
+std::string ReadFile(const std::string &path);
+
+struct Outcome {
+    int result;
+    std::string output;
+};
+// One command line through the library's dispatcher, existing files kept.
+Outcome Run(const std::string &commandLine);
+
+}  // namespace hostile
