@@ -53,16 +53,16 @@ else
 fi
 "$bin/unlha" L "$archive"
 
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "$save" = no ]; then
   echo "opening the contents window: $bin/tavnix L $archive"
   exec "$bin/tavnix" L "$archive"
 fi
 
-# No display: the window opens on Xvfb, under a window manager where one is
-# installed (it draws the frame and the title), and the root window is
-# photographed around it.
+# No display, or a screenshot to keep: the window opens on Xvfb, under a
+# window manager where one is installed (it draws the frame and the title),
+# and is photographed in its frame.
 for tool in xvfb-run xdotool xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "demo: no display, and $tool is missing for the screenshot (./run setup)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "demo: $tool is missing for the screenshot (./run setup)" >&2; exit 1; }
 done
 shot=$work/contents-window.png
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
