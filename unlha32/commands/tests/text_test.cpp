@@ -38,6 +38,7 @@ TEST(WildcardMatch, StarCrossesFoldersAndQuestionTakesOneCharacter) {
         const char *pattern, *name;
         bool match;
     };
+    static const std::string manyA(200, 'a');
     const Case cases[] = {
         {"*", "anything/at/all", true},
         {"*.txt", "a.txt", true},
@@ -55,7 +56,7 @@ TEST(WildcardMatch, StarCrossesFoldersAndQuestionTakesOneCharacter) {
         {"", "", true},
         {"?", "", false},
         {"Case", "case", false},
-        {"*a*a*a*a*a*a*a*b", std::string(200, 'a').c_str(), false},  // must not blow up
+        {"*a*a*a*a*a*a*a*b", manyA.c_str(), false},  // must not blow up
     };
     for (const Case &c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
 }
