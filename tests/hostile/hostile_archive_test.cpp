@@ -179,7 +179,7 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
     WriteFile(scene.Archive(), c.archive(scene));
     const Tree around = scene.Surroundings();
 
-    const Outcome e = hostile::Run("E " + scene.Archive() + " " + scene.Target() + "/");
+    const Outcome e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/");
     EXPECT_EQ(scene.Surroundings(), around) << e.output;
     EXPECT_EQ(e.result != 0, c.result != 0) << e.output;
     for (const std::string &words : c.says) EXPECT_THAT(e.output, HasSubstr(words));
@@ -195,7 +195,7 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
         EXPECT_EQ(tree, c.tree) << e.output;
     }
 
-    const Outcome l = hostile::Run("L " + scene.Archive());
+    const Outcome l = RunLine("L " + scene.Archive());
     EXPECT_FALSE(l.output.empty());
     if (c.headersBroken) {
         EXPECT_NE(l.result, 0) << l.output;

@@ -70,7 +70,7 @@ std::string ReadFile(const std::string &path) {
     return text.str();
 }
 
-Outcome Run(const std::string &commandLine) {
+Outcome RunLine(const std::string &commandLine) {
     unlha32::KeepExistingFiles keep;
     unlha32::CommandOutput out;
     int result = unlha32::RunCommand(commandLine, keep, out);

@@ -37,6 +37,6 @@ struct Outcome {
     std::string output;
 };
 // One command line through the library's dispatcher, existing files kept.
-Outcome Run(const std::string &commandLine);
+Outcome RunLine(const std::string &commandLine);
 
 }  // namespace hostile

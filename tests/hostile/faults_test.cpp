@@ -1,0 +1,88 @@
+// Failures underneath extraction: a full disk, an archive that cannot be
+// read, a target folder that cannot be written. Each time no member is left
+// half written under its name and the output says what happened.
+#include <errno.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/hostile/hostile_bytes.h"
+#include "tests/hostile/fault_support.h"
+#include "tests/hostile/hostile_support.h"
+
+namespace hostile {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using Tree = std::vector<std::string>;
+
+TEST(ExtractFaults, AFullDiskFailsThatMemberAndExtractsTheOthers) {
+    Scene scene;
+    const std::string mountPoint = scene.Target();
+    fs::create_directory(mountPoint);
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << strerror(errno) << ")";
+    WriteFile(scene.Archive(), Stored("small.txt", "small") + Stored("big.bin", Noise(3 << 20)) +
+                                   Stored("after.txt", "after") + std::string(1, '\0'));
+    const Outcome e = RunLine("E " + scene.Archive() + " " + mountPoint + "/");
+    const Tree tree = Scene::Describe(mountPoint);
+    umount2(mountPoint.c_str(), MNT_DETACH);
+    EXPECT_NE(e.result, 0);
+    EXPECT_THAT(e.output, HasSubstr("失敗: big.bin"));
+    EXPECT_THAT(e.output, HasSubstr(strerror(ENOSPC)));
+    // Members are decoded side by side, so a small one written while the big
+    // one fills the disk may fail too; each file left is whole, each member
+    // missing is named.
+    for (const std::string &entry : tree)
+        EXPECT_TRUE(entry == "after.txt=after" || entry == "small.txt=small") << entry << "\n" << e.output;
+    for (const std::string name : {"small", "after"}) {
+        const bool extracted = std::find(tree.begin(), tree.end(), name + ".txt=" + name) != tree.end();
+        EXPECT_NE(extracted, e.output.find("失敗: " + name + ".txt") != std::string::npos) << e.output;
+    }
+}
+
+TEST(ExtractFaults, AnArchiveThatCannotBeReadIsNamedWithTheReason) {
+    Scene scene;
+    WriteFile(scene.Archive(), Stored("a.txt", "a") + std::string(1, '\0'));
+    OpenToEveryone(scene);
+    chmod(scene.Archive().c_str(), 0);
+    for (const char *command : {"E ", "L "}) {
+        const std::string line = command + scene.Archive() + (command[0] == 'E' ? " " + scene.Target() + "/" : "");
+        const Outcome o = InChild([&] { return RunLine(line); }, true);
+        EXPECT_EQ(o.result, 1) << o.output;
+        EXPECT_THAT(o.output, HasSubstr(scene.Archive()));
+        EXPECT_THAT(o.output, HasSubstr(strerror(EACCES)));
+    }
+    EXPECT_FALSE(fs::exists(scene.Target() + "/a.txt"));
+}
+
+TEST(ExtractFaults, ATargetThatCannotBeWrittenLeavesNothingAndSaysWhy) {
+    Scene scene;
+    fs::create_directory(scene.Target());
+    WriteFile(scene.Archive(), Stored("a.txt", "a") + Stored("sub/b.txt", "b") + std::string(1, '\0'));
+    OpenToEveryone(scene);
+    chmod(scene.Target().c_str(), 0555);
+    const Outcome o = InChild([&] { return RunLine("E " + scene.Archive() + " " + scene.Target() + "/"); }, true);
+    EXPECT_EQ(o.result, 1) << o.output;
+    EXPECT_THAT(o.output, HasSubstr("失敗: a.txt"));
+    EXPECT_THAT(o.output, HasSubstr("失敗: sub/b.txt"));
+    EXPECT_THAT(o.output, HasSubstr(strerror(EACCES)));
+    EXPECT_EQ(Scene::Describe(scene.Target()), Tree{});
+}
+
+}  // namespace
+}  // namespace hostile

@@ -1,0 +1,93 @@
+// Failures while packing: an input that cannot be read, a packing process
+// killed part-way. The archive that existed stays exactly as it was, and
+// nothing half written carries its name.
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/hostile/fault_support.h"
+#include "unlha32/commands/add/add_command.h"
+
+namespace hostile {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using Tree = std::vector<std::string>;
+
+TEST(PackFaults, AnInputThatCannotBeReadLeavesTheArchiveAsItWas) {
+    Scene scene;
+    const std::string old = Stored("old.txt", "old") + std::string(1, '\0');
+    WriteFile(scene.Archive(), old);
+    WriteFile(scene.Base() + "/secret.txt", "secret");
+    WriteFile(scene.Base() + "/open.txt", "open");
+    OpenToEveryone(scene);
+    chmod((scene.Base() + "/secret.txt").c_str(), 0);
+    const Outcome o = InChild(
+        [&] {
+            unlha32::CommandOutput out;
+            const int result = unlha32::RunAddCommand(
+                {scene.Archive(), scene.Base() + "/open.txt", scene.Base() + "/secret.txt"}, {}, out);
+            return Outcome{result, out.Text()};
+        },
+        true);
+    EXPECT_EQ(o.result, 1) << o.output;
+    EXPECT_THAT(o.output, HasSubstr("secret.txt"));
+    EXPECT_THAT(o.output, HasSubstr(strerror(EACCES)));
+    EXPECT_EQ(ReadFile(scene.Archive()), old);
+    EXPECT_EQ(scene.Surroundings(), (Tree{"a.lzh", "open.txt", "outside", "secret.txt", "outside/keep.txt=untouched"}));
+}
+
+// The process dies between two writes: the old archive must still be whole,
+// and whatever was written lies under a temporary name, never the archive's.
+TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
+    Scene scene;
+    const std::string old = Stored("old.txt", "the archive before") + std::string(1, '\0');
+    WriteFile(scene.Archive(), old);
+    fs::create_directory(scene.Base() + "/in");
+    for (int i = 0; i < 8; ++i) WriteFile(scene.Base() + "/in/part" + std::to_string(i), Noise(4 << 20));
+    const Tree before = scene.Surroundings();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        unlha32::CommandOutput out;
+        _exit(unlha32::RunAddCommand({scene.Archive(), scene.Base() + "/in"}, {}, out));
+    }
+    // Wait until the new archive is being written, then kill the packer.
+    bool started = false;
+    for (int i = 0; i < 2000 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::error_code ec;
+        for (const auto &entry : fs::directory_iterator(scene.Base(), ec)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file(ec) && name != "a.lzh" && fs::file_size(entry.path(), ec) > 0 &&
+                std::find(before.begin(), before.end(), name) == before.end())
+                started = true;
+        }
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(started) << "the packer never started writing";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the packer finished before it could be killed";
+
+    EXPECT_EQ(ReadFile(scene.Archive()), old);
+    const Outcome e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/");
+    EXPECT_EQ(e.result, 0) << e.output;
+    EXPECT_EQ(Scene::Describe(scene.Target()), Tree{"old.txt=the archive before"});
+}
+
+}  // namespace
+}  // namespace hostile
