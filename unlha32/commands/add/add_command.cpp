@@ -51,7 +51,8 @@ public:
         Slot slot{&entry, shown, replaced, {}, std::make_shared<PackedMember>()};
         std::shared_ptr<PackedMember> result = slot.result;
         const InputEntry *e = &entry;
-        slot.packing = pool_.Run([this, result, e, shown] { *result = PackEntry(*e, encoding_, settings_, shown, spillFolder_); });
+        slot.packing = pool_.Run(
+            [this, result, e, shown] { *result = PackEntry(*e, encoding_, settings_, shown, spillFolder_); });
         slots_.push_back(std::move(slot));
         while (slots_.size() >= window_) Settle(out);
     }
@@ -122,14 +123,15 @@ int Add(const std::vector<std::string> &args, const AddSettings &settings, Comma
         identity = FileIdentity{st.st_dev, st.st_ino};
         oldMode = st.st_mode;
         try {
-            existing = std::make_unique<ExistingArchive>(archivePath);
+            // An empty file is an archive without members yet.
+            if (st.st_size > 0) existing = std::make_unique<ExistingArchive>(archivePath);
         } catch (const Error &e) {
             throw Error("書庫 " + shownArchive + " を最後まで読めないため、変更しません: " + e.what());
         }
     } else if (errno != ENOENT) {
         throw SystemFailure(shownArchive, "を調べられません", errno);
     }
-    const std::string unchanged = existing ? "書庫 " + shownArchive + " は変更していません。"
+    const std::string unchanged = oldMode ? "書庫 " + shownArchive + " は変更していません。"
                                            : "書庫 " + shownArchive + " は作成していません。";
 
     std::vector<std::string> paths(args.begin() + 1, args.end());
@@ -166,7 +168,9 @@ int Add(const std::vector<std::string> &args, const AddSettings &settings, Comma
         }
         WorkerPool pool(WorkerPool::DefaultThreads());
         {
-            Packer packer(ChooseNameEncoding(inputs.entries), settings, replacement.Folder(), writer, pool);
+            const NameEncoding encoding =
+                settings.utf8Names ? NameEncoding::Utf8 : ChooseNameEncoding(inputs.entries);
+            Packer packer(encoding, settings, replacement.Folder(), writer, pool);
             for (const InputEntry &entry : inputs.entries) {
                 packer.Add(entry, DisplayPath(entry.path, locale), oldNames.count(entry.name) != 0, out);
             }

@@ -10,6 +10,9 @@ struct AddSettings {
     std::string method = "-lh5-";
     // 0, 1 or 2.
     int headerLevel = 2;
+    // Every new name in UTF-8 with the Unix OS ID. Otherwise the names are
+    // in Shift-JIS when every new name has a form there, else all in UTF-8.
+    bool utf8Names = false;
 };
 
 // Throws Error (in Japanese) for a method or header level that "A" cannot write.

@@ -19,6 +19,14 @@ ExistingArchive::ExistingArchive(const std::string &path) : reader_(path) {
         member.header = std::move(*header);
         members_.push_back(std::move(member));
     }
+    // A file with no member is taken as an archive only when it is empty or
+    // just the end mark: anything else is not ours to replace.
+    if (members_.empty() && reader_.File().Size() > 0) {
+        std::uint8_t first = 0xFF;
+        if (reader_.File().Size() > 1 || reader_.File().ReadAt(0, &first, 1) != 1 || first != 0) {
+            throw CorruptArchive("LHA の書庫ではありません。");
+        }
+    }
 }
 
 void ExistingArchive::CopyPrologue(ByteSink &out) const {

@@ -20,7 +20,9 @@ struct ExistingMember {
 class ExistingArchive {
 public:
     // Reads every header. Throws CorruptArchive (or IoError) when the archive
-    // cannot be read to its end: changing it would then lose members.
+    // cannot be read to its end, since changing it would then lose members,
+    // and when a file that is not empty holds no member at all: it is some
+    // other file, not an archive.
     explicit ExistingArchive(const std::string &path);
 
     const std::vector<ExistingMember> &Members() const { return members_; }

@@ -169,6 +169,15 @@ TEST(AddCommand, NamesInShiftJisWhenAllFitElseAllInUtf8) {
     EXPECT_EQ(members[0].header.osId, 'U');
     EXPECT_EQ(members[1].header.path, "😀.txt");
     EXPECT_EQ(members[1].header.osId, 'U');
+
+    ASSERT_EQ(unlink(archive.c_str()), 0);
+    AddSettings utf8;
+    utf8.utf8Names = true;
+    ASSERT_EQ(Pack({archive, dir / "日本語.txt"}, utf8), 0);
+    members = MembersOf(archive);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].header.path, "日本語.txt");
+    EXPECT_EQ(members[0].header.osId, 'U');
 }
 
 // Adding to an archive made by another writer: the member of the same name
@@ -255,18 +264,33 @@ TEST(AddCommand, FailuresLeaveTheOldArchiveAsItWas) {
     }
 }
 
-TEST(AddCommand, ABrokenArchiveIsNotChanged) {
-    TempDir dir;
-    WriteFile(dir / "a.txt", "a");
-    const std::string archive = dir / "x.lzh";
-    std::string broken = BuildArchive({Stored("one.txt", "first member"), Stored("two.txt", "second member, cut short")});
-    broken.resize(broken.size() - 6);
-    WriteFile(archive, broken);
-    std::string output;
-    EXPECT_EQ(Pack({archive, dir / "a.txt"}, {}, &output), 1);
-    EXPECT_NE(output.find("変更しません"), std::string::npos) << output;
-    EXPECT_EQ(Slurp(archive), broken);
-    EXPECT_EQ(Leftovers(dir.Path()), std::vector<std::string>{});
+// A truncated archive, or a file that is no archive at all, is never replaced.
+TEST(AddCommand, ABrokenArchiveOrAnotherFileIsNotChanged) {
+    std::string truncated = BuildArchive({Stored("one.txt", "first member"), Stored("two.txt", "second, cut short")});
+    truncated.resize(truncated.size() - 6);
+    for (const std::string &old : {truncated, std::string("notes, not an archive\n"), std::string(1, '\xff')}) {
+        TempDir dir;
+        WriteFile(dir / "a.txt", "a");
+        const std::string archive = dir / "x.lzh";
+        WriteFile(archive, old);
+        std::string output;
+        EXPECT_EQ(Pack({archive, dir / "a.txt"}, {}, &output), 1);
+        EXPECT_NE(output.find("変更しません"), std::string::npos) << output;
+        EXPECT_EQ(Slurp(archive), old);
+        EXPECT_EQ(Leftovers(dir.Path()), std::vector<std::string>{});
+    }
+}
+
+// An empty file, or one holding only the end mark, is an empty archive.
+TEST(AddCommand, AnEmptyArchiveIsAddedTo) {
+    for (const std::string &old : {std::string(), std::string(1, '\0')}) {
+        TempDir dir;
+        WriteFile(dir / "a.txt", "a");
+        const std::string archive = dir / "x.lzh";
+        WriteFile(archive, old);
+        ASSERT_EQ(Pack({archive, dir / "a.txt"}, {}), 0);
+        EXPECT_EQ(NamesOf(archive), std::vector<std::string>{"a.txt"});
+    }
 }
 
 // A disk that fills up while the new archive is written (a file size limit
