@@ -24,7 +24,7 @@ public:
     // Writes every byte held to `out`, in order.
     void CopyTo(ByteSink &out) const;
 
-    static constexpr std::size_t kDefaultMemoryLimit = 8u << 20;
+    static constexpr std::size_t kDefaultMemoryLimit = 2u << 20;
 
 private:
     void Spill();
