@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
+#include <iostream>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -178,6 +180,32 @@ TEST(AddCommand, NamesInShiftJisWhenAllFitElseAllInUtf8) {
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0].header.path, "日本語.txt");
     EXPECT_EQ(members[0].header.osId, 'U');
+}
+
+// Paths arrive in the caller's charset: the same Japanese name, as a UTF-8,
+// a Shift-JIS or a "C" locale caller has it on disk, is stored the same way.
+TEST(AddCommand, PathsAreReadInTheCallersCharset) {
+    struct Case {
+        const char *locale;
+        std::string nameOnDisk;
+    };
+    const std::string sjis = "\x93\xfa\x96\x7b\x8c\xea.txt";
+    for (const Case &c : {Case{"C", "日本語.txt"}, Case{"C.UTF-8", "日本語.txt"}, Case{"ja_JP.SJIS", sjis}}) {
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        if (std::setlocale(LC_ALL, c.locale) == nullptr) {
+            std::cout << "locale " << c.locale << " is missing: skipped (./run setup makes it)\n";
+            continue;
+        }
+        TempDir dir;
+        WriteFile(dir / c.nameOnDisk, "x");
+        const std::string archive = dir / "x.lzh";
+        std::string output;
+        const int result = Pack({archive, dir / c.nameOnDisk}, {}, &output);
+        std::setlocale(LC_ALL, saved.c_str());
+        ASSERT_EQ(result, 0) << c.locale << ": " << output;
+        EXPECT_EQ(NamesOf(archive), std::vector<std::string>{sjis}) << c.locale;
+        EXPECT_NE(output.find("追加: 日本語.txt"), std::string::npos) << c.locale << ": " << output;
+    }
 }
 
 // Adding to an archive made by another writer: the member of the same name
