@@ -81,3 +81,51 @@ INSTANTIATE_TEST_SUITE_P(MethodsAndLevels, JlhaArchives,
 
 }  // namespace
 }  // namespace unlha32
+
+namespace unlha32 {
+namespace {
+
+// Random damage to a real archive: "E" never crashes or hangs, never writes
+// outside its target, and says what failed whenever it fails.
+TEST(DamagedArchives, FailCleanlyAndStayInside) {
+    if (!test::HaveProgram("jlha")) GTEST_SKIP() << "jlha is not installed (./run setup installs it)";
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C.UTF-8");
+    test::TempDir dir;
+    std::system(("mkdir -p " + test::ShellQuote(dir / "src/sub")).c_str());
+    std::string text;
+    for (int i = 0; text.size() < 20000; ++i) text += "damage test line " + std::to_string(i * 31 % 977) + "\n";
+    test::WriteFile(dir / "src/a.txt", text);
+    test::WriteFile(dir / "src/sub/b.txt", text.substr(5000) + text.substr(0, 3000));
+    ASSERT_EQ(std::system(("cd " + test::ShellQuote(dir / "src") + " && jlha c2o6 ../x.lzh a.txt sub/b.txt >/dev/null 2>&1").c_str()), 0);
+    const std::string sound = *test::ReadFile(dir / "x.lzh");
+
+    std::uint32_t seed = 2024;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged = sound;
+        if (round % 10 == 9) {
+            damaged.resize(next() % damaged.size());  // cut short
+        } else {
+            for (std::uint32_t k = 0, n = 1 + next() % 4; k < n; ++k) {
+                damaged[next() % damaged.size()] = static_cast<char>(next() >> 24);
+            }
+        }
+        test::TempDir boxDir;
+        const std::string &box = boxDir.Path();
+        test::WriteFile(box + "/x.lzh", damaged);
+        test::CommandResult r = test::Run("E " + box + "/x.lzh " + box + "/t/");
+        for (const std::string &entry : test::TreeOf(box)) {
+            EXPECT_TRUE(entry == "x.lzh" || entry.rfind("t/", 0) == 0) << "round " << round << ": " << entry;
+        }
+        if (r.result != 0) {
+            EXPECT_TRUE(r.output.find("失敗") != std::string::npos || r.output.find("エラー") != std::string::npos)
+                << "round " << round << "\n" << r.output;
+        }
+        test::Run("L " + box + "/x.lzh");  // must not crash either
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+}  // namespace
+}  // namespace unlha32
