@@ -18,9 +18,8 @@ for tool in jlha gzip tar; do
 done
 [ -x "$PACK" ] || { echo "bench: $PACK is missing (build first)" >&2; exit 1; }
 if [ ! -f "$DATA/ready" ]; then
-  echo "bench: no corpus in $DATA yet; building it with tools/bench.sh's recipe" >&2
-  # bench.sh builds the corpus before it checks for its own programs.
-  bash "$(dirname "$0")/bench.sh" "$BIN_DIR" >/dev/null 2>&1 || true
+  echo "bench: no corpus in $DATA yet; tools/bench.sh builds it (and prints the extraction table)" >&2
+  bash "$(dirname "$0")/bench.sh" "$BIN_DIR" >&2 || true
   [ -d "$DATA/src" ] || { echo "bench: could not build the corpus in $DATA" >&2; exit 1; }
 fi
 

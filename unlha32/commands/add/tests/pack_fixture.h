@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct PackCase {
 };
 std::vector<PackCase> AllPackCases();
 std::string CaseName(const PackCase &c);
+inline void PrintTo(const PackCase &c, std::ostream *os) { *os << c.method << " level " << c.level; }
 
 // A file's bytes, or "<missing>".
 std::string Slurp(const std::string &path);
