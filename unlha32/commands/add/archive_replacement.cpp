@@ -1,6 +1,7 @@
 #include "unlha32/commands/add/archive_replacement.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,19 +25,13 @@ std::string FolderOf(const std::string &path) {
 
 ArchiveReplacement::ArchiveReplacement(const std::string &archivePath, const std::string &shown,
                                        std::optional<mode_t> oldMode)
-    : archive_(archivePath), shown_(shown), folder_(FolderOf(archivePath)) {
+    : archive_(archivePath), shown_(shown), folder_(FolderOf(archivePath)), oldMode_(oldMode) {
     const std::string prefix = folder_ == "/" ? "/" : folder_ + "/";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = prefix + MakeTemporaryName();
         UniqueFd fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd.Valid()) {
             temporary_ = candidate;
-            if (oldMode && ::fchmod(fd.Get(), *oldMode & 07777) != 0) {
-                const int error = errno;
-                ::unlink(temporary_.c_str());
-                temporary_.clear();
-                throw SystemFailure(shown_, "の一時ファイルの属性を設定できません", error);
-            }
             return;
         }
         if (errno != EEXIST) throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", errno);
@@ -49,6 +44,11 @@ ArchiveReplacement::~ArchiveReplacement() {
 }
 
 void ArchiveReplacement::Commit() {
+    // The old archive's permissions, given only now: a read-only archive
+    // must still be writable while it is rebuilt.
+    if (oldMode_ && ::chmod(temporary_.c_str(), *oldMode_ & 07777) != 0) {
+        throw SystemFailure(shown_, "の属性を設定できません", errno);
+    }
     if (::rename(temporary_.c_str(), archive_.c_str()) != 0) {
         throw SystemFailure(shown_, "を置き換えられません", errno);
     }

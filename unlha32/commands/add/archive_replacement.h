@@ -13,9 +13,9 @@ namespace unlha32 {
 
 class ArchiveReplacement {
 public:
-    // Creates the temporary file beside `archivePath` (with the old
-    // archive's permissions, `oldMode`, when there is one). `shown` names the
-    // archive in messages. Throws IoError.
+    // Creates the temporary file beside `archivePath`; it takes the old
+    // archive's permissions, `oldMode`, when there is one, at Commit. `shown`
+    // names the archive in messages. Throws IoError.
     ArchiveReplacement(const std::string &archivePath, const std::string &shown, std::optional<mode_t> oldMode);
     ~ArchiveReplacement();
     ArchiveReplacement(const ArchiveReplacement &) = delete;
@@ -35,6 +35,7 @@ private:
     std::string shown_;
     std::string folder_;
     std::string temporary_;
+    std::optional<mode_t> oldMode_;
     bool committed_ = false;
 };
 

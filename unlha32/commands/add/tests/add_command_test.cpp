@@ -240,6 +240,20 @@ TEST(AddCommand, ReplacesMembersOfTheSameNameAndCopiesTheRest) {
     }
 }
 
+TEST(AddCommand, TheArchiveKeepsItsPermissions) {
+    for (const mode_t mode : {0600, 0444, 0664}) {
+        TempDir dir;
+        const std::string archive = dir / "x.lzh";
+        WriteFile(archive, BuildArchive({Stored("old.txt", "old")}));
+        ASSERT_EQ(chmod(archive.c_str(), mode), 0);
+        WriteFile(dir / "a.txt", "a");
+        ASSERT_EQ(Pack({archive, dir / "a.txt"}, {}), 0);
+        struct stat st {};
+        ASSERT_EQ(stat(archive.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+}
+
 TEST(AddCommand, NeverPacksTheArchiveIntoItself) {
     TempDir dir;
     ASSERT_EQ(Shell("mkdir " + dir / "in && echo 1 > " + dir / "in/a.txt"), 0);
