@@ -70,6 +70,23 @@ TEST(ExtractFaults, AnArchiveThatCannotBeReadIsNamedWithTheReason) {
     EXPECT_FALSE(fs::exists(scene.Target() + "/a.txt"));
 }
 
+// A named pipe given as the archive: refused at once, not waited on.
+TEST(ExtractFaults, AnArchiveThatIsAPipeIsRefusedWithoutWaiting) {
+    Scene scene;
+    ASSERT_EQ(mkfifo(scene.Archive().c_str(), 0644), 0);
+    for (const std::string &line : {"L " + scene.Archive(), "E " + scene.Archive() + " " + scene.Target() + "/"}) {
+        const Outcome o = InChild(
+            [&] {
+                alarm(20);  // a hang ends the child, and the test fails below
+                return RunLine(line);
+            },
+            false);
+        EXPECT_EQ(o.result, 1) << line << ": " << o.output;
+        EXPECT_THAT(o.output, HasSubstr("通常のファイルではありません")) << line;
+    }
+    EXPECT_FALSE(fs::exists(scene.Target()));
+}
+
 TEST(ExtractFaults, ATargetThatCannotBeWrittenLeavesNothingAndSaysWhy) {
     Scene scene;
     fs::create_directory(scene.Target());

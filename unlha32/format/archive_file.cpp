@@ -11,7 +11,9 @@
 namespace unlha32 {
 
 ArchiveFile::ArchiveFile(const std::string &path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe must not wait for a writer that never
+    // comes. Only regular files are read below, where the flag changes nothing.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw SystemFailure(path, "を開けません", errno);
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
@@ -22,6 +24,11 @@ ArchiveFile::ArchiveFile(const std::string &path) : path_(path) {
     if (S_ISDIR(st.st_mode)) {
         ::close(fd_);
         throw IoError("「" + path + "」はフォルダーです。書庫ではありません");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe, a device or a socket: no size to walk, reads that may wait forever.
+        ::close(fd_);
+        throw IoError("「" + path + "」は通常のファイルではありません。書庫として読めません");
     }
     size_ = static_cast<std::uint64_t>(st.st_size);
 }
