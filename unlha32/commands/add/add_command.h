@@ -1,7 +1,7 @@
 // "A": packs files and folders into an archive, creating it where it does
 // not exist. Members of the same name are replaced; the other members of an
 // existing archive are copied over byte for byte, header and data as they
-// were.
+// were, in their order; the new members follow them.
 //
 // The archive is rebuilt beside the old one and put in its place only once
 // complete and on disk: whatever fails (a path that cannot be read, a full
