@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <deque>
 #include <future>
+#include <new>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -146,6 +147,7 @@ private:
         std::unique_ptr<PendingFile> file;
         bool replace = false;
         std::future<void> decoding;
+        std::unique_ptr<std::string> decodeFailure = std::make_unique<std::string>();  // set by the worker
         Outcome outcome = Outcome::Pending;
         std::string failure;
     };
@@ -202,17 +204,27 @@ private:
         slot.replace = *replace;
         slot.file = target_.BeginFile(safe.components);
         PendingFile *file = slot.file.get();
+        std::string *failure = slot.decodeFailure.get();
         const int fd = archiveFd_;
         const std::string *archivePath = &archivePath_;
-        slot.decoding = pool_.Run([file, fd, archivePath, &header] {
-            CheckingSink sink(*file);
-            ArchiveRangeSource source(fd, *archivePath, header.dataOffset, header.compressedSize);
-            DecodeMember(header.method, source, header.originalSize, sink);
-            if (sink.Count() != header.originalSize) {
-                throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
-            }
-            if (sink.Crc() != header.crc) {
-                throw CorruptArchive("CRC が一致しません (データが壊れています)。");
+        slot.decoding = pool_.Run([file, failure, fd, archivePath, &header] {
+            // The reason travels back as words: an exception object stays on
+            // the thread that threw it.
+            try {
+                CheckingSink sink(*file);
+                ArchiveRangeSource source(fd, *archivePath, header.dataOffset, header.compressedSize);
+                DecodeMember(header.method, source, header.originalSize, sink);
+                if (sink.Count() != header.originalSize) {
+                    throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
+                }
+                if (sink.Crc() != header.crc) {
+                    throw CorruptArchive("CRC が一致しません (データが壊れています)。");
+                }
+            } catch (const std::bad_alloc &) {
+                *failure = "メモリが足りません。";
+            } catch (const std::exception &e) {
+                *failure = e.what();
+                if (failure->empty()) *failure = "展開できませんでした。";
             }
         });
     }
@@ -222,14 +234,16 @@ private:
         Slot slot = std::move(slots_.front());
         slots_.pop_front();
         if (slot.decoding.valid()) {
-            try {
-                slot.decoding.get();
-                slot.file->Commit(PermissionBits(slot.member->header), slot.member->header.mtime, slot.replace);
-                slot.outcome = Outcome::Extracted;
-            } catch (const Error &e) {
-                slot.failure = e.what();
-            } catch (const std::bad_alloc &) {
-                slot.failure = "メモリが足りません。";
+            slot.decoding.get();
+            if (!slot.decodeFailure->empty()) {
+                slot.failure = *slot.decodeFailure;
+            } else {
+                try {
+                    slot.file->Commit(PermissionBits(slot.member->header), slot.member->header.mtime, slot.replace);
+                    slot.outcome = Outcome::Extracted;
+                } catch (const Error &e) {
+                    slot.failure = e.what();
+                }
             }
             slot.file.reset();  // an uncommitted file is removed here, in order
         }
