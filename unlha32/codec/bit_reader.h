@@ -13,6 +13,7 @@
 // needed bits past its end is truncated, never quietly completed with zeros.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,8 @@ struct BitState {
     void RefillFast() {
         std::uint64_t word;
         std::memcpy(&word, next, 8);
-        buffer |= __builtin_bswap64(word) >> count;
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+        buffer |= word >> count;
         next += (63 - count) >> 3;
         count |= 56;
     }
