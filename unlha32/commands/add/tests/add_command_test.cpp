@@ -131,6 +131,25 @@ TEST(AddCommand, StoresEachPathRelativeToItsOwnParent) {
                                                           "f.txt"}));
 }
 
+// Two paths that give one member name: the later one is packed, with a note.
+// A fifo inside a folder is left out with a note; the rest is packed.
+TEST(AddCommand, ClashingNamesAndSpecialFilesInFoldersAreNoted) {
+    TempDir dir;
+    ASSERT_EQ(Shell("mkdir " + dir / "one " + dir / "two " + dir / "in && mkfifo " + dir / "in/fifo"), 0);
+    WriteFile(dir / "one/f.txt", "first");
+    WriteFile(dir / "two/f.txt", "second");
+    WriteFile(dir / "in/a.txt", "a");
+    const std::string archive = dir / "x.lzh";
+    std::string output;
+    ASSERT_EQ(Pack({archive, dir / "one/f.txt", dir / "two/f.txt", dir / "in"}, {}, &output), 0) << output;
+    EXPECT_NE(output.find("同じ名前になるため"), std::string::npos) << output;
+    EXPECT_NE(output.find("in/fifo は通常のファイルでもフォルダでもない"), std::string::npos) << output;
+    EXPECT_EQ(NamesOf(archive), (std::vector<std::string>{"f.txt", "in", "in/a.txt"}));
+    ASSERT_EQ(mkdir((dir / "x").c_str(), 0755), 0);
+    ASSERT_EQ(test::Run("E " + archive + " " + dir / "x/").result, 0);
+    EXPECT_EQ(Slurp(dir / "x/f.txt"), "second");
+}
+
 TEST(AddCommand, SymbolicLinksAreStoredNotFollowed) {
     TempDir dir;
     ASSERT_EQ(Shell("mkdir " + dir / "in && echo data > " + dir / "in/target.txt && ln -s target.txt " +
