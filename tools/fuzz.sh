@@ -88,7 +88,8 @@ for target in "${TARGETS[@]}"; do
   # Fuzz in a scratch folder of our own: a target writes its archive there.
   rm -rf "$BUILD/tmp" && mkdir -p "$BUILD/tmp"
   if TMPDIR=$BUILD/tmp "$BIN/$target" "$corpus" "$(seeds_of "$target")" \
-        -max_total_time="$SECONDS_PER_TARGET" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
+        -max_total_time="$SECONDS_PER_TARGET" -timeout=25 -rss_limit_mb=1024 -malloc_limit_mb=256 \
+        -max_len=65536 -dict="$ROOT/fuzz/lha.dict" \
         -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$target-" >"$log" 2>&1; then
     status=ok
   else

@@ -74,6 +74,26 @@ const HostileCase kCases[] = {
      [](const Scene &) { return File("C:\\win\\d.txt", "4", 0) + File("..\\..\\back.txt", "5", 0) + kEnd; },
      0, {"back.txt=5", "win/", "win/d.txt=4"}, {}},
 
+    {"NamesThatLeaveNothingToCreate",
+     [](const Scene &) {
+         Bytes bytes;
+         for (const std::string &name : {std::string(), std::string("."), std::string("/"), std::string("C:"),
+                                         std::string("a/..")})
+             bytes += Level1Header(name, 0, 0, {});
+         // In a base header a NUL ends the name (a comment may follow); in an
+         // extended header it has no such meaning.
+         bytes += Level1Header(std::string("n\0comment", 9), 0, 0, {});
+         bytes += Level2Header({.exts = {std::string("\x01n\0ul.txt", 9)}});
+         return bytes + File("ok.txt", "ok") + kEnd;
+     },
+     1, {"n=", "ok.txt=ok"}, {"失敗: ? ", "失敗: . ", "失敗: / ", "失敗: C: ", "失敗: a/.. "}},
+    {"AFileWhereAFolderIsNeeded",
+     [](const Scene &) { return File("a", "file") + File("a/b.txt", "under a file") + kEnd; },
+     1, {"a=file"}, {"失敗: a/b.txt"}},
+    {"AFileOverAFolderOfTheSameName",
+     [](const Scene &) { return Member({.path = "d", .directory = true}) + File("d/in.txt", "in") + File("d", "over") + kEnd; },
+     1, {"d/", "d/in.txt=in"}, {"失敗: d "}},
+
     // Symbolic links.
     {"LinkPointingOutThenAFileThroughIt",
      [](const Scene &) { return Link("up", "../outside") + File("up/x.txt", "through") + File("ok.txt", "ok") + kEnd; },
@@ -92,6 +112,9 @@ const HostileCase kCases[] = {
     {"LinkThenAFileOfTheSameName",
      [](const Scene &) { return Link("f", "../outside/keep.txt") + File("f", "replaced") + kEnd; },
      1, {"f=replaced"}, {"失敗: f "}},
+    {"LinkInsideThenAFileOfTheSameName",
+     [](const Scene &) { return Link("f", "inside.txt") + File("f", "not through the link") + kEnd; },
+     1, {"f->inside.txt"}, {"失敗: f "}},
     {"LinkAlreadyInTheTarget",
      [](const Scene &) { return File("planted/x.txt", "through") + File("planted", "over") + File("ok.txt", "ok") + kEnd; },
      1, {"ok.txt=ok", "planted->../outside"}, {"失敗: planted/x.txt", "失敗: planted "},
