@@ -3,7 +3,9 @@
 namespace unlha32 {
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// Line ends count as blanks: a caller that took a name with its line end
+// still means the words on both sides of it.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
@@ -12,16 +14,14 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
     const std::size_t n = line.size();
     while (true) {
         while (i < n && IsBlank(line[i])) ++i;
-        // A stray CR or LF at the end (a line pasted with its line end) ends
-        // the line; inside a quoted word it stays part of the word.
-        if (i >= n || line[i] == '\r' || line[i] == '\n') break;
+        if (i >= n) break;
         std::string word;
         bool quoted = false;
         for (; i < n; ++i) {
             char c = line[i];
             if (c == '"') {
                 quoted = !quoted;
-            } else if (!quoted && (IsBlank(c) || c == '\r' || c == '\n')) {
+            } else if (!quoted && IsBlank(c)) {
                 break;
             } else {
                 word.push_back(c);

@@ -24,7 +24,7 @@ struct ParsedCommand {
 };
 
 // Splits a command line into words. Words are separated by one or more
-// spaces (tabs count as spaces too). A double quote switches quoting on and
+// spaces (tabs, CR and LF count as spaces too). A double quote switches quoting on and
 // off anywhere in a word; quoted blanks stay in the word, the quotes
 // themselves are dropped, so "a b" and a" "b both give `a b`, and "" gives an
 // empty word. A quote left open is an error rather than a guess, because the

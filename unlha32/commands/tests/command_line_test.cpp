@@ -23,6 +23,7 @@ TEST(SplitCommandLine, SplitsOnRunsOfBlanksAndHonoursQuotes) {
         {"E a.lzh \"\"", {"E", "a.lzh", ""}},
         {"E a\" \"b c", {"E", "a b", "c"}},
         {"L a.lzh\r\n", {"L", "a.lzh"}},
+        {"E a.lzh d/ one\r\n two", {"E", "a.lzh", "d/", "one", "two"}},
         {"E a.lzh 日本語.txt", {"E", "a.lzh", "日本語.txt"}},
     };
     for (const SplitCase &c : cases) {
