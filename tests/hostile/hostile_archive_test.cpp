@@ -52,6 +52,21 @@ Bytes Link(const std::string &path, const std::string &target) {
 }
 const Bytes kEnd(1, '\0');
 
+std::string Repeat(const std::string &part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += part;
+    return text;
+}
+
+// The folders "a/", "a/a/", ... `depth` deep, and `file` in the deepest.
+std::vector<std::string> NestedTree(int depth, const std::string &file) {
+    std::vector<std::string> tree;
+    for (int i = 1; i <= depth; ++i) tree.push_back(Repeat("a/", i));
+    tree.push_back(Repeat("a/", depth) + file);
+    tree.push_back("ok.txt=ok");
+    return tree;
+}
+
 struct HostileCase {
     const char *name;
     std::function<Bytes(const Scene &)> archive;
@@ -93,6 +108,15 @@ const HostileCase kCases[] = {
     {"AFileOverAFolderOfTheSameName",
      [](const Scene &) { return Member({.path = "d", .directory = true}) + File("d/in.txt", "in") + File("d", "over") + kEnd; },
      1, {"d/", "d/in.txt=in"}, {"失敗: d "}},
+
+    // Paths deeper than any system call takes: refused at once, without the
+    // time and memory a walk down 29000 folders would cost.
+    {"PathLongerThanTheSystemTakes",
+     [](const Scene &) { return File(Repeat("a/", 29000) + "x.txt", "deep") + File("ok.txt", "ok") + kEnd; },
+     1, {"ok.txt=ok"}, {"長すぎる"}},
+    {"DeepPathWithinTheSystemLimit",
+     [](const Scene &) { return File(Repeat("a/", 1000) + "x.txt", "deep") + File("ok.txt", "ok") + kEnd; },
+     0, NestedTree(1000, "x.txt=deep"), {}},
 
     // Symbolic links.
     {"LinkPointingOutThenAFileThroughIt",

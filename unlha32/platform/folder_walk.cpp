@@ -46,7 +46,7 @@ std::string ShownPath(const WalkRoot &root, const std::vector<std::string> &comp
 }
 
 UniqueFd OpenFolder(const WalkRoot &root, const std::vector<std::string> &components, std::size_t count,
-                    bool create, std::vector<std::vector<std::string>> *created) {
+                    bool create, std::vector<std::size_t> *created) {
     UniqueFd current(::fcntl(root.fd, F_DUPFD_CLOEXEC, 0));
     if (!current.Valid()) throw SystemFailure(root.path, "を開けません", errno);
     for (std::size_t i = 0; i < count; ++i) {
@@ -55,7 +55,7 @@ UniqueFd OpenFolder(const WalkRoot &root, const std::vector<std::string> &compon
         if (fd < 0 && errno == ENOENT) {
             if (!create) return UniqueFd();
             if (::mkdirat(current.Get(), name.c_str(), 0777) == 0) {
-                if (created) created->emplace_back(components.begin(), components.begin() + i + 1);
+                if (created) created->push_back(i + 1);
             } else if (errno != EEXIST) {
                 throw SystemFailure(ShownPath(root, components, i + 1), "を作成できません", errno);
             }

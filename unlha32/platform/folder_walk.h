@@ -19,12 +19,14 @@ struct WalkRoot {
 
 // Opens the folder made of the first `count` components, each with
 // openat(O_NOFOLLOW | O_DIRECTORY). With `create`, missing folders are made
-// (mode 0777 less umask) and, when `created` is given, each new one's
-// components are appended to it, shallowest first. Without `create`, a
+// (mode 0777 less umask) and, when `created` is given, each new one's depth
+// (its number of components) is appended to it, shallowest first: depths
+// rather than paths, so that a deep path costs memory in proportion to its
+// length, not to its square. Without `create`, a
 // missing folder gives an invalid UniqueFd. A link or a non-folder on the way
 // is an IoError.
 UniqueFd OpenFolder(const WalkRoot &root, const std::vector<std::string> &components, std::size_t count,
-                    bool create, std::vector<std::vector<std::string>> *created = nullptr);
+                    bool create, std::vector<std::size_t> *created = nullptr);
 
 // What `name` in `folder` is, the link itself when it is one.
 EntryKind EntryAt(int folder, const std::string &name, const std::string &pathForMessages);

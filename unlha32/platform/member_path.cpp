@@ -1,5 +1,7 @@
 #include "unlha32/platform/member_path.h"
 
+#include <string>
+
 namespace unlha32 {
 
 namespace {
@@ -42,6 +44,14 @@ SafePath SanitizeMemberPath(std::string_view path) {
     if (result.components.empty()) {
         throw InvalidMemberPath("メンバー名「" + std::string(path) +
                                 "」からは展開先に作れる名前が得られないため、展開できません。");
+    }
+    // No system call takes a longer relative path, and a deeper one only
+    // costs time and memory on the way to that failure.
+    std::size_t length = result.components.size() - 1;
+    for (const std::string &part : result.components) length += part.size();
+    if (length > kMaxMemberPathBytes) {
+        throw InvalidMemberPath("メンバー名が長すぎるため展開できません (" + std::to_string(length) + " バイト、上限 " +
+                                std::to_string(kMaxMemberPathBytes) + " バイト)。");
     }
     return result;
 }

@@ -2,6 +2,7 @@
 // extraction folder. Pure logic: no file system involved.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ class InvalidMemberPath : public Error {
 public:
     using Error::Error;
 };
+
+inline constexpr std::size_t kMaxMemberPathBytes = 4095;
 
 struct SafePath {
     // One name per folder level, the last one the member itself. Never empty;
@@ -39,8 +42,10 @@ struct SafePath {
 //    The member is then written inside the folder instead of being lost, in
 //    the same place a careful user would have put it by hand; droppedParts
 //    tells the caller so.
+//  - the result, joined with '/', may be at most kMaxMemberPathBytes long
+//    (the system's PATH_MAX less its NUL).
 // Throws InvalidMemberPath (with a Japanese message naming the path) when no
-// name is left or the path holds a NUL byte.
+// name is left, the path holds a NUL byte or is too long.
 SafePath SanitizeMemberPath(std::string_view path);
 
 // SanitizeMemberPath(path).components.

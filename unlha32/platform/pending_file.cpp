@@ -53,7 +53,7 @@ int RenameNoReplace(int folder, const char *from, const char *to) {
 }  // namespace
 
 PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<std::string> components,
-                         std::vector<std::vector<std::string>> createdFolders)
+                         std::vector<std::size_t> createdFolders)
     : owner_(owner), folder_(std::move(folder)), components_(std::move(components)),
       createdFolders_(std::move(createdFolders)) {
     for (int attempt = 0;; ++attempt) {
@@ -145,10 +145,11 @@ void PendingFile::Abandon() noexcept {
     // The folders made only for this file go too, deepest first, unless
     // something else has been put in them meanwhile (rmdir then refuses).
     for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
-        if (owner_.WasMadeAsDirectory(*it)) break;
         try {
-            const UniqueFd parent = OpenFolder({owner_.RootFd(), owner_.Path()}, *it, it->size() - 1, false);
-            if (!parent.Valid() || ::unlinkat(parent.Get(), it->back().c_str(), AT_REMOVEDIR) != 0) break;
+            const std::vector<std::string> folder(components_.begin(), components_.begin() + static_cast<std::ptrdiff_t>(*it));
+            if (owner_.WasMadeAsDirectory(folder)) break;
+            const UniqueFd parent = OpenFolder({owner_.RootFd(), owner_.Path()}, folder, folder.size() - 1, false);
+            if (!parent.Valid() || ::unlinkat(parent.Get(), folder.back().c_str(), AT_REMOVEDIR) != 0) break;
         } catch (...) {
             break;
         }

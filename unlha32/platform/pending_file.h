@@ -20,7 +20,7 @@ class PendingFile : public ByteSink {
 public:
     // Made by TargetDirectory::BeginFile; must not outlive it.
     PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<std::string> components,
-                std::vector<std::vector<std::string>> createdFolders);
+                std::vector<std::size_t> createdFolders);
     ~PendingFile() override;  // not committed: the temporary file is removed
     PendingFile(const PendingFile &) = delete;
     PendingFile &operator=(const PendingFile &) = delete;
@@ -54,7 +54,7 @@ private:
     TargetDirectory &owner_;
     UniqueFd folder_;
     std::vector<std::string> components_;
-    std::vector<std::vector<std::string>> createdFolders_;  // made for this file, deepest last
+    std::vector<std::size_t> createdFolders_;  // depths of the folders made for this file, deepest last
     std::string temporaryName_;
     UniqueFd file_;
     std::vector<std::uint8_t> buffer_;

@@ -91,7 +91,7 @@ EntryKind TargetDirectory::Existing(const std::vector<std::string> &components) 
 
 std::unique_ptr<PendingFile> TargetDirectory::BeginFile(const std::vector<std::string> &components) {
     RequireComponents(components);
-    std::vector<std::vector<std::string>> created;
+    std::vector<std::size_t> created;
     UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true, &created);
     return std::make_unique<PendingFile>(*this, std::move(folder), components, std::move(created));
 }
