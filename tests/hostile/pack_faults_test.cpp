@@ -1,8 +1,10 @@
-// Failures while packing: an input that cannot be read, a packing process
-// killed part-way. The archive that existed stays exactly as it was, and
+// Failures while packing: an input that cannot be read, a full file system,
+// a packing process killed part-way. The archive that existed stays exactly as it was, and
 // nothing half written carries its name.
+#include <errno.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +49,30 @@ TEST(PackFaults, AnInputThatCannotBeReadLeavesTheArchiveAsItWas) {
     EXPECT_THAT(o.output, HasSubstr(strerror(EACCES)));
     EXPECT_EQ(ReadFile(scene.Archive()), old);
     EXPECT_EQ(scene.Surroundings(), (Tree{"a.lzh", "open.txt", "outside", "secret.txt", "outside/keep.txt=untouched"}));
+}
+
+// A real full file system under the archive: the new archive cannot be
+// finished, so the old one stays and the space taken is given back.
+TEST(PackFaults, AFullFileSystemLeavesTheOldArchiveAndNoLeftovers) {
+    Scene scene;
+    const std::string small = scene.Base() + "/small";
+    fs::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << strerror(errno) << ")";
+    const std::string archive = small + "/x.lzh";
+    const std::string old = Stored("old.txt", Noise(300 << 10)) + std::string(1, '\0');
+    WriteFile(archive, old);
+    WriteFile(scene.Base() + "/noise.bin", Noise(2 << 20));
+    unlha32::CommandOutput out;
+    const int result = unlha32::RunAddCommand({archive, scene.Base() + "/noise.bin"}, {}, out);
+    const std::string kept = ReadFile(archive);
+    const Tree left = Scene::Describe(small);
+    umount2(small.c_str(), MNT_DETACH);
+    EXPECT_EQ(result, 1) << out.Text();
+    EXPECT_THAT(out.Text(), HasSubstr(strerror(ENOSPC)));
+    EXPECT_TRUE(kept == old) << "the old archive changed";
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind("x.lzh=", 0), 0u) << "left behind beside the archive";
 }
 
 // The process dies between two writes: the old archive must still be whole,
