@@ -1,6 +1,5 @@
 #include "unlha32/settings/dialog/application_scope.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <clocale>
@@ -9,6 +8,8 @@
 #include <QApplication>
 #include <QThread>
 
+#include "unlha32/settings/dialog/x11_windows.h"
+
 namespace unlha32 {
 
 namespace {
@@ -16,29 +17,6 @@ namespace {
 std::string_view Environment(const char *name) {
     const char *value = std::getenv(name);
     return value != nullptr ? std::string_view(value) : std::string_view();
-}
-
-// Asks the X server through libxcb, loaded only for the question: the Qt
-// platform plugin needs it anyway, and a QApplication that cannot reach its
-// server ends the whole process.
-bool X11Answers() {
-    if (Environment("DISPLAY").empty()) return false;
-    void *xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (xcb == nullptr) return false;
-    using Connect = void *(*)(const char *, int *);
-    using HasError = int (*)(void *);
-    using Disconnect = void (*)(void *);
-    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
-    bool answers = false;
-    if (connect != nullptr && hasError != nullptr && disconnect != nullptr) {
-        void *connection = connect(nullptr, nullptr);
-        answers = connection != nullptr && hasError(connection) == 0;
-        if (connection != nullptr) disconnect(connection);  // frees a failed connection too
-    }
-    dlclose(xcb);
-    return answers;
 }
 
 bool WaylandSocketExists() {
@@ -71,12 +49,12 @@ bool CanShowWindows(const DisplayFacts &facts) {
     return x11 || wayland;
 }
 
-bool ThisProcessCanShowWindows() {
+bool ThisProcessCanShowWindows(bool x11Answers) {
     DisplayFacts facts;
     facts.qpaPlatform = Environment("QT_QPA_PLATFORM");
     facts.x11Display = Environment("DISPLAY");
     facts.waylandDisplay = Environment("WAYLAND_DISPLAY");
-    facts.x11Answers = X11Answers();
+    facts.x11Answers = x11Answers;
     facts.waylandSocketExists = WaylandSocketExists();
     return CanShowWindows(facts);
 }
@@ -88,7 +66,8 @@ ApplicationScope::ApplicationScope() {
         usable_ = qobject_cast<QApplication *>(existing) != nullptr && QThread::currentThread() == existing->thread();
         return;
     }
-    if (!ThisProcessCanShowWindows()) return;
+    const X11Connection x11;  // held until Qt has connected (x11_windows.h)
+    if (!ThisProcessCanShowWindows(x11.Answers())) return;
     if (const char *locale = std::setlocale(LC_ALL, nullptr)) savedLocale_ = locale;
     // QApplication keeps references to these for its whole life.
     static int argc = 1;

@@ -26,8 +26,8 @@ struct DisplayFacts {
 // is taken at its word.
 bool CanShowWindows(const DisplayFacts &facts);
 
-// The facts of this process.
-bool ThisProcessCanShowWindows();
+// The facts of this process, given whether an X server answers.
+bool ThisProcessCanShowWindows(bool x11Answers);
 
 class ApplicationScope {
 public:

@@ -5,12 +5,12 @@
 #include <string>
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include "unlha32/settings/dialog/application_scope.h"
 #include "unlha32/settings/dialog/settings_dialog.h"
+#include "unlha32/settings/dialog/x11_windows.h"
 #include "unlha32/settings/settings_file.h"
 
 namespace unlha32 {
@@ -24,10 +24,12 @@ QString SettingsFileText() {
 
 // Centres `dialog` over a window of another process, as far as the window
 // system tells where that window is.
-void CentreOver(QWidget &dialog, QWindow &owner) {
+void CentreOverForeignWindow(QWidget &dialog, WindowHandle owner) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    std::optional<ScreenRect> ownerRect = X11Connection().WindowRect(static_cast<std::uint32_t>(owner));
+    if (!ownerRect || ownerRect->width <= 0 || ownerRect->height <= 0) return;
     dialog.adjustSize();
-    const QRect ownerFrame(owner.mapToGlobal(QPoint(0, 0)), owner.size());
-    if (ownerFrame.isEmpty()) return;
+    const QRect ownerFrame(ownerRect->x, ownerRect->y, ownerRect->width, ownerRect->height);
     QRect frame(QPoint(0, 0), dialog.size());
     frame.moveCenter(ownerFrame.center());
     dialog.move(frame.topLeft());
@@ -54,7 +56,7 @@ int ShowSettingsDialog(WindowHandle owner, char *, std::int32_t mode) {
             if (foreignOwner != nullptr) {
                 dialog.winId();  // makes the dialog's QWindow
                 dialog.windowHandle()->setTransientParent(foreignOwner.get());
-                CentreOver(dialog, *foreignOwner);
+                CentreOverForeignWindow(dialog, owner);
             }
         }
         dialog.setWindowModality(ownerWidget != nullptr || foreignOwner != nullptr ? Qt::WindowModal

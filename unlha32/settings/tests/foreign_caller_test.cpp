@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,37 @@ namespace unlha32 {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The first visible window of process `pid`. Asked again and again rather
+// than with "search --sync", which now and then gives up at once.
+QString WaitForWindow(const tavnix::testing::XvfbSession &x, qint64 pid) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const QString found = x.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                         QString::number(pid)});
+        if (!found.isEmpty()) return found.section(QLatin1Char('\n'), 0, 0);
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+// An X client that stays connected for the whole test: an X server that
+// loses its last client (each xdotool call is one) resets itself and
+// refuses connections for a moment, which a real desktop never does.
+class ServerKeeper {
+public:
+    explicit ServerKeeper(const QString &display) {
+        keeper_.start(QStringLiteral("xprop"), {QStringLiteral("-display"), display, QStringLiteral("-root"), QStringLiteral("-spy")});
+        keeper_.waitForStarted();
+        QThread::msleep(200);
+    }
+    ~ServerKeeper() {
+        keeper_.kill();
+        keeper_.waitForFinished();
+    }
+
+private:
+    QProcess keeper_;
+};
 
 class ForeignCallerTest : public ::testing::Test {
 protected:
@@ -73,6 +105,7 @@ TEST_F(ForeignCallerTest, WithoutADisplayNothingIsShownAndNothingWritten) {
 TEST_F(ForeignCallerTest, UnderXTheDialogOpensClosesAndOpensAgain) {
     tavnix::testing::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    ServerKeeper keeper(x.Display());
     environment_.insert(QStringLiteral("DISPLAY"), x.Display());
     probe_.setProcessEnvironment(environment_);
     probe_.setArguments({QStringLiteral("2"), QStringLiteral("2")});
@@ -80,7 +113,7 @@ TEST_F(ForeignCallerTest, UnderXTheDialogOpensClosesAndOpensAgain) {
     ASSERT_TRUE(probe_.waitForStarted());
 
     // First call: Escape drops a change and writes nothing.
-    QString window = x.WaitForWindow(probe_.processId());
+    QString window = WaitForWindow(x, probe_.processId());
     ASSERT_FALSE(window.isEmpty());
     EXPECT_EQ(x.WindowName(window), QStringLiteral("unlha32 の設定"));
     x.PressKey(window, QStringLiteral("Escape"));
@@ -89,13 +122,72 @@ TEST_F(ForeignCallerTest, UnderXTheDialogOpensClosesAndOpensAgain) {
     EXPECT_FALSE(fs::exists(File()));
 
     // Second call, with a QApplication made anew: Enter is OK and saves.
-    window = x.WaitForWindow(probe_.processId());
+    window = WaitForWindow(x, probe_.processId());
     ASSERT_FALSE(window.isEmpty());
     x.PressKey(window, QStringLiteral("Return"));
     ASSERT_TRUE(probe_.waitForFinished(20000));
     EXPECT_EQ(QString::fromLocal8Bit(probe_.readAllStandardOutput()),
               QStringLiteral("result=0 options=empty\nlocale=C\n"));
     EXPECT_TRUE(fs::is_regular_file(File()));
+}
+
+// X, Y, WIDTH and HEIGHT of a window, as xdotool reports them.
+QRect WindowGeometry(const tavnix::testing::XvfbSession &x, const QString &window) {
+    QRect geometry;
+    for (const QString &line : x.Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                                   .split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QStringLiteral("X="))) geometry.moveLeft(value.toInt());
+        if (line.startsWith(QStringLiteral("Y="))) geometry.moveTop(value.toInt());
+        if (line.startsWith(QStringLiteral("WIDTH="))) geometry.setWidth(value.toInt());
+        if (line.startsWith(QStringLiteral("HEIGHT="))) geometry.setHeight(value.toInt());
+    }
+    return geometry;
+}
+
+TEST_F(ForeignCallerTest, AWindowOfAnotherProgramOwnsTheDialogCentredOverIt) {
+    tavnix::testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    ServerKeeper keeper(x.Display());
+    environment_.insert(QStringLiteral("DISPLAY"), x.Display());
+
+    // The other program's window: a first dialog, moved and made larger.
+    QProcess other;
+    other.setProgram(probe_.program());
+    other.setProcessEnvironment(environment_);
+    other.setArguments({QStringLiteral("1")});
+    other.start();
+    ASSERT_TRUE(other.waitForStarted());
+    const QString ownerWindow = WaitForWindow(x, other.processId());
+    ASSERT_FALSE(ownerWindow.isEmpty());
+    x.Xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), ownerWindow, QStringLiteral("800"), QStringLiteral("600")});
+    x.Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), ownerWindow, QStringLiteral("150"), QStringLiteral("100")});
+    const QRect ownerGeometry = WindowGeometry(x, ownerWindow);
+
+    probe_.setProcessEnvironment(environment_);
+    probe_.setArguments({QStringLiteral("3"), QStringLiteral("1"), ownerWindow});
+    probe_.start();
+    ASSERT_TRUE(probe_.waitForStarted());
+    const QString window = WaitForWindow(x, probe_.processId());
+    ASSERT_FALSE(window.isEmpty());
+    const QRect geometry = WindowGeometry(x, window);
+    const QPoint offset = geometry.center() - ownerGeometry.center();
+    EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y() << " owner at "
+                                            << ownerGeometry.x() << "," << ownerGeometry.y();
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-display"), x.Display(), QStringLiteral("-id"), window,
+                                          QStringLiteral("WM_TRANSIENT_FOR")});
+    if (xprop.waitForFinished(10000)) {
+        const QString transientFor = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+        EXPECT_TRUE(transientFor.contains(QStringLiteral("0x") + QString::number(ownerWindow.toULongLong(), 16)))
+            << transientFor.toStdString();
+    }
+
+    x.PressKey(window, QStringLiteral("Escape"));
+    ASSERT_TRUE(probe_.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromLocal8Bit(probe_.readAllStandardOutput()).startsWith(QStringLiteral("result=0 ")));
+    x.PressKey(ownerWindow, QStringLiteral("Escape"));
+    EXPECT_TRUE(other.waitForFinished(20000));
 }
 
 }  // namespace
