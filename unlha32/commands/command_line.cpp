@@ -40,7 +40,7 @@ ParsedCommand ParseCommand(std::string_view line) {
     char c = verb.size() == 1 ? verb[0] : 0;
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (!(c >= 'A' && c <= 'Z')) {
-        throw CommandLineError("コマンド「" + verb + "」は不明です。L (一覧) または E (展開) を指定してください。");
+        throw CommandLineError("コマンド「" + verb + "」は不明です。L (一覧)、E (展開) または A (追加) を指定してください。");
     }
     ParsedCommand parsed;
     parsed.letter = c;

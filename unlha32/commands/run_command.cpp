@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "unlha32/commands/add/add_command.h"
 #include "unlha32/commands/command_line.h"
 #include "unlha32/commands/extract_command.h"
 #include "unlha32/commands/list_command.h"
@@ -38,8 +39,8 @@ int RunExtract(const std::vector<std::string> &args, OverwritePrompt &prompt, Co
     return ExtractArchive(ParseExtractArguments(args), prompt, out);
 }
 
-int RunAdd(const std::vector<std::string> &, OverwritePrompt &, CommandOutput &) {
-    throw CommandLineError("A (書庫への追加) にはまだ対応していません。");
+int RunAdd(const std::vector<std::string> &args, OverwritePrompt &, CommandOutput &out) {
+    return RunAddCommand(args, AddSettings{}, out);
 }
 
 struct CommandEntry {
@@ -62,7 +63,7 @@ int RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOut
             if (entry.letter == command.letter) return entry.run(command.args, prompt, out);
         }
         throw CommandLineError(std::string("コマンド「") + command.letter +
-                               "」は不明です。L (一覧) または E (展開) を指定してください。");
+                               "」は不明です。L (一覧)、E (展開) または A (追加) を指定してください。");
     } catch (const std::bad_alloc &) {
         out.Line("エラー: メモリが足りません。");
     } catch (const std::exception &e) {
