@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,49 @@ TEST_F(TavnixProcessTest, AcceptingThePackDialogPacksEveryNamedFileUnderThePropo
     EXPECT_EQ(Finish(), 0);
     EXPECT_EQ(QString::fromUtf8(CommandReceived(1)),
               QStringLiteral("A %1 %2 %3").arg(Path("a.lzh"), Path("a.txt"), Path("b.txt")));
+}
+
+TEST_F(TavnixProcessTest, ThePackFlowWithTheRealLibraryMakesAnArchiveOtherToolsRead) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty()) GTEST_SKIP() << "bsdtar is not installed";
+    QDir().mkpath(Path("in/docs"));
+    const auto write = [this](const char *name, const QByteArray &bytes) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("in/a.txt", "first file\n");
+    write("in/b data.txt", QByteArray(100000, 'b'));
+    write("in/docs/c.txt", "in a folder\n");
+    // The real program, beside the real library.
+    process.setProgram(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("DISPLAY"), x.Display());
+    process.setProcessEnvironment(environment);
+    process.setArguments({Path("in/a.txt"), Path("in/b data.txt"), Path("in/docs")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    const QString window = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(window.isEmpty()) << "no file dialog appeared";
+    x.PressKey(window, QStringLiteral("Return"));
+    EXPECT_EQ(Finish(), 0) << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile::exists(Path("in/a.lzh"))) << "the proposed archive was not made";
+
+    QDir().mkpath(Path("out"));
+    QProcess bsdtar;
+    bsdtar.setWorkingDirectory(Path("out"));
+    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), Path("in/a.lzh")});
+    ASSERT_TRUE(bsdtar.waitForFinished(20000));
+    EXPECT_EQ(bsdtar.exitCode(), 0) << bsdtar.readAllStandardError().toStdString();
+    const auto read = [this](const char *name) {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    EXPECT_EQ(read("out/a.txt"), QByteArray("first file\n"));
+    EXPECT_EQ(read("out/b data.txt"), QByteArray(100000, 'b'));
+    EXPECT_EQ(read("out/docs/c.txt"), QByteArray("in a folder\n"));
 }
 
 TEST_F(TavnixProcessTest, ListingOpensTheWindowWhereTheChosenMembersAreExtracted) {
