@@ -94,3 +94,6 @@ for m in 5 6 7; do
   peak=$(peak_kib "$BIN_DIR/unlha" E "$a" "$SCRATCH/out/")
   printf '%-7s %9sM %8s %8s %8s %8s %14s %10sKiB\n' "-lh$m-" "$(du -m "$a" | cut -f1)" "$ours" "$bsd" "$sz" "$lhs" "$ratio" "$peak"
 done
+
+echo
+bash "$(dirname "$0")/bench_pack.sh" "$BIN_DIR"
