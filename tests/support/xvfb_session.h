@@ -22,7 +22,7 @@ public:
         }
         // Xvfb picks a free display itself and writes its number to -displayfd.
         server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
                                               QStringLiteral("tcp")});
         QByteArray number;
         while (!number.contains('\n') && server_.waitForReadyRead(10000)) number += server_.readAllStandardOutput();

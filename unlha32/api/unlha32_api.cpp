@@ -9,6 +9,11 @@
 #include "unlha32/commands/command_output.h"
 #include "unlha32/commands/locale_text.h"
 #include "unlha32/commands/run_command.h"
+#include "unlha32/settings/library_version.h"
+#include "unlha32/settings/settings_file.h"
+#ifdef UNLHA32_SETTINGS_DIALOG
+#include "unlha32/settings/dialog/show_settings_dialog.h"
+#endif
 
 namespace {
 
@@ -33,8 +38,11 @@ extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t s
             out.Line("エラー: コマンドが指定されていません。");
             result = 1;
         } else {
+            // Read for every command, so that a change in the settings
+            // dialog counts from the next command on, whoever calls it.
+            const unlha32::LibrarySettings settings = unlha32::LoadLibrarySettings();
             auto prompt = unlha32::MakeOverwritePrompt(owner);
-            result = unlha32::RunCommand(std::string_view(command), *prompt, out);
+            result = unlha32::RunCommand(std::string_view(command), *prompt, out, settings);
         }
         unlha32::WriteOutputBuffer(out.Text(), output, size);
         return result;
@@ -44,8 +52,19 @@ extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t s
     }
 }
 
-// The settings dialog comes with the library's settings; until then there is
-// nothing to set, and an option buffer is left as it is.
-extern "C" int UnlhaConfigDialog(WindowHandle, char *, int32_t) { return 0; }
+// Mode 1 opens the dialog on its general page, 2 on the extraction page, 3
+// on the packing page, any other mode like 1. The option buffer is never
+// written. Without a display (or in a build without Qt) nothing is shown and
+// the result is 1.
+extern "C" int UnlhaConfigDialog(WindowHandle owner, char *options, int32_t mode) {
+#ifdef UNLHA32_SETTINGS_DIALOG
+    return unlha32::ShowSettingsDialog(owner, options, mode);
+#else
+    (void)owner;
+    (void)options;
+    (void)mode;
+    return 1;
+#endif
+}
 
-extern "C" int16_t UnlhaGetVersion(void) { return 100; }
+extern "C" int16_t UnlhaGetVersion(void) { return unlha32::kLibraryVersion; }

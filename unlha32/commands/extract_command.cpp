@@ -1,6 +1,7 @@
 #include "unlha32/commands/extract_command.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,9 +101,9 @@ std::optional<mode_t> PermissionBits(const MemberHeader &header) {
 // other would give.
 class Extractor {
 public:
-    Extractor(TargetDirectory &target, OverwritePrompt &prompt, CommandOutput &out, int archiveFd,
-              const std::string &archivePath, WorkerPool &pool)
-        : target_(target), prompt_(prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
+    Extractor(TargetDirectory &target, const ExtractOptions &options, OverwritePrompt &prompt, CommandOutput &out,
+              int archiveFd, const std::string &archivePath, WorkerPool &pool)
+        : target_(target), options_(options), prompt_(prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
           pool_(pool), window_(std::max(1u, pool.Threads() * 8)), localeIsUtf8_(LocaleIsUtf8()),
           charset_(LocaleCharset()) {}
 
@@ -138,7 +139,7 @@ public:
     std::uint64_t Failed() const { return failed_; }
 
 private:
-    enum class Outcome { Pending, Extracted, Kept, Cancelled };
+    enum class Outcome { Pending, Extracted, Kept, Cancelled, Left };  // Left: a folder not made, said nowhere
 
     struct Slot {
         std::unique_ptr<Member> member;  // the worker reads its header
@@ -168,6 +169,13 @@ private:
             }
             throw;
         }
+        if (!options_.keepFolders) {
+            if (header.isDirectory && !header.linkTarget) {
+                slot.outcome = Outcome::Left;
+                return;
+            }
+            safe.components = {safe.components.back()};
+        }
         const std::string display = DisplayText(target_.DisplayPath(safe.components));
         if (safe.droppedParts) {
             slot.notes.push_back("注意: " + slot.member->names.shown + " の書庫の外を指す部分を取り除き、" + display +
@@ -180,7 +188,7 @@ private:
                 slot.outcome = Outcome::Extracted;
                 return;
             }
-            std::optional<bool> replace = MayReplace(safe.components, display);
+            std::optional<bool> replace = MayReplace(safe.components, display, header.mtime);
             if (!replace) {
                 slot.outcome = cancelled_ ? Outcome::Cancelled : Outcome::Kept;
                 return;
@@ -196,7 +204,7 @@ private:
         }
         slot.path = JoinComponents(safe.components);
         if (OverlapsDecoding(slot.path)) Finish();
-        std::optional<bool> replace = MayReplace(safe.components, display);
+        std::optional<bool> replace = MayReplace(safe.components, display, header.mtime);
         if (!replace) {
             slot.outcome = cancelled_ ? Outcome::Cancelled : Outcome::Kept;
             return;
@@ -268,6 +276,7 @@ private:
                 out_.Line("中止: 上書きの確認で取り消されたため、残りのファイルは展開しません。");
                 break;
             case Outcome::Pending:
+            case Outcome::Left:
                 break;
         }
     }
@@ -289,11 +298,20 @@ private:
 
     // Whether to write over what sits at `components`: false to write only
     // where nothing is, true to replace, nothing to leave the member out.
-    std::optional<bool> MayReplace(const std::vector<std::string> &components, const std::string &display) {
+    std::optional<bool> MayReplace(const std::vector<std::string> &components, const std::string &display,
+                                   std::int64_t memberTime) {
         EntryKind existing = target_.Existing(components);
         if (existing == EntryKind::Nothing) return false;
         if (existing == EntryKind::Directory || existing == EntryKind::Other) {
             throw IoError(display + " には同じ名前のフォルダ (または特殊なファイル) があるため、展開できません。");
+        }
+        switch (options_.existingFiles) {
+            case ExistingFileAction::Overwrite: return true;
+            case ExistingFileAction::Skip: return std::nullopt;
+            case ExistingFileAction::OverwriteIfNewer:
+                if (MemberIsNewer(components, memberTime)) return true;
+                return std::nullopt;
+            case ExistingFileAction::Ask: break;
         }
         if (overwriteAll_) return true;
         switch (prompt_.Ask(display)) {
@@ -305,10 +323,20 @@ private:
         return std::nullopt;
     }
 
+    // Whether the member's time is later than that of the entry at
+    // `components`, which Existing has just found with no link on the way.
+    // An entry whose time cannot be read is kept.
+    bool MemberIsNewer(const std::vector<std::string> &components, std::int64_t memberTime) const {
+        struct stat st {};
+        if (fstatat(target_.RootFd(), JoinComponents(components).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        return memberTime > static_cast<std::int64_t>(st.st_mtime);
+    }
+
     // A file-system path as UTF-8 text for the output.
     std::string DisplayText(const std::string &fileSystemPath) { return locale_.ToUtf8(fileSystemPath); }
 
     TargetDirectory &target_;
+    const ExtractOptions &options_;
     OverwritePrompt &prompt_;
     CommandOutput &out_;
     int archiveFd_;
@@ -336,7 +364,8 @@ std::unique_ptr<Member> Describe(MemberHeader header, LocaleText &locale) {
 
 }  // namespace
 
-int ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out) {
+int ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out,
+                   const ExtractOptions &options) {
     LocaleText locale;
     std::vector<std::string> patterns;
     for (const std::string &argument : arguments.members) patterns.push_back(ArgumentText(argument, locale));
@@ -363,7 +392,7 @@ int ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, C
     std::uint64_t extracted = 0, failed = 0;
     std::string readFailure;
     {
-        Extractor extractor(target, prompt, out, archive.Get(), arguments.archive, pool);
+        Extractor extractor(target, options, prompt, out, archive.Get(), arguments.archive, pool);
         try {
             while (std::optional<MemberHeader> header = reader.Next()) {
                 std::unique_ptr<Member> member = Describe(std::move(*header), locale);

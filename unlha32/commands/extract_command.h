@@ -13,11 +13,23 @@
 #include "unlha32/commands/command_line.h"
 #include "unlha32/commands/command_output.h"
 #include "unlha32/commands/overwrite_prompt.h"
+#include "unlha32/settings/library_settings.h"
 
 namespace unlha32 {
 
+// The user's settings for "E".
+struct ExtractOptions {
+    // An existing file: Ask goes to the OverwritePrompt; OverwriteIfNewer
+    // replaces it only when the member's time is later than the file's.
+    ExistingFileAction existingFiles = ExistingFileAction::Ask;
+    // false: every file and link goes straight into the target folder and
+    // folder entries make nothing.
+    bool keepFolders = true;
+};
+
 // `arguments` in the caller's character set (file-system paths stay bytes;
 // member names are read as text).
-int ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out);
+int ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out,
+                   const ExtractOptions &options = {});
 
 }  // namespace unlha32

@@ -21,7 +21,7 @@ bool IsFile(const std::string &path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int RunList(const std::vector<std::string> &args, OverwritePrompt &, CommandOutput &out) {
+int RunList(const std::vector<std::string> &args, const LibrarySettings &, OverwritePrompt &, CommandOutput &out) {
     if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
     std::string archive = args[0];
     if (args.size() > 1) {
@@ -35,17 +35,24 @@ int RunList(const std::vector<std::string> &args, OverwritePrompt &, CommandOutp
     return ListArchive(archive, out);
 }
 
-int RunExtract(const std::vector<std::string> &args, OverwritePrompt &prompt, CommandOutput &out) {
-    return ExtractArchive(ParseExtractArguments(args), prompt, out);
+int RunExtract(const std::vector<std::string> &args, const LibrarySettings &settings, OverwritePrompt &prompt,
+               CommandOutput &out) {
+    const ExtractOptions options{settings.existingFiles, settings.keepFolders};
+    return ExtractArchive(ParseExtractArguments(args), prompt, out, options);
 }
 
-int RunAdd(const std::vector<std::string> &args, OverwritePrompt &, CommandOutput &out) {
-    return RunAddCommand(args, AddSettings{}, out);
+int RunAdd(const std::vector<std::string> &args, const LibrarySettings &settings, OverwritePrompt &,
+           CommandOutput &out) {
+    AddSettings add;
+    add.method = std::string(PackMethodId(settings.method));
+    add.headerLevel = settings.headerLevel;
+    add.utf8Names = settings.nameCharset == NewNameCharset::Utf8;
+    return RunAddCommand(args, add, out);
 }
 
 struct CommandEntry {
     char letter;
-    int (*run)(const std::vector<std::string> &, OverwritePrompt &, CommandOutput &);
+    int (*run)(const std::vector<std::string> &, const LibrarySettings &, OverwritePrompt &, CommandOutput &);
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -56,11 +63,12 @@ constexpr CommandEntry kCommands[] = {
 
 }  // namespace
 
-int RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out) {
+int RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out,
+               const LibrarySettings &settings) {
     try {
         ParsedCommand command = ParseCommand(commandLine);
         for (const CommandEntry &entry : kCommands) {
-            if (entry.letter == command.letter) return entry.run(command.args, prompt, out);
+            if (entry.letter == command.letter) return entry.run(command.args, settings, prompt, out);
         }
         throw CommandLineError(std::string("コマンド「") + command.letter +
                                "」は不明です。L (一覧)、E (展開) または A (追加) を指定してください。");

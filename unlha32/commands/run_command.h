@@ -5,12 +5,15 @@
 
 #include "unlha32/commands/command_output.h"
 #include "unlha32/commands/overwrite_prompt.h"
+#include "unlha32/settings/library_settings.h"
 
 namespace unlha32 {
 
-// Runs `commandLine` (in the caller's character set). Never throws: every
+// Runs `commandLine` (in the caller's character set) as `settings` say
+// (the user's, read by the caller once per command). Never throws: every
 // failure, bad command lines included, ends up as words in `out` and a
 // non-zero result.
-int RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out);
+int RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out,
+               const LibrarySettings &settings = {});
 
 }  // namespace unlha32

@@ -11,6 +11,7 @@
 
 #include "test_archive.h"
 #include "unlha32/api/unlha32.h"
+#include "unlha32/settings/settings_file.h"
 
 namespace unlha32 {
 namespace {
@@ -83,10 +84,33 @@ TEST_F(CInterface, ExtractsAndReportsFailuresInWords) {
 
 TEST_F(CInterface, VersionAndSettings) {
     EXPECT_EQ(version_(), 100);
+    // No display for this process: the dialog is not shown, the call says
+    // so, and the option buffer is left as it was.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
     char options[8] = {};
-    EXPECT_EQ(config_(0, options, 1), 0);
+    EXPECT_NE(config_(0, options, 1), 0);
     EXPECT_EQ(options[0], '\0');
-    EXPECT_EQ(config_(0, nullptr, 1), 0);
+    EXPECT_NE(config_(0, nullptr, 1), 0);
+}
+
+TEST_F(CInterface, EveryCallReadsTheSavedSettings) {
+    test::TempDir dir;
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    test::WriteFile(dir / "a.lzh", test::BuildArchive({{.name = "d/a.txt", .data = "a"}}));
+    char out[4096];
+
+    LibrarySettings flat;
+    flat.keepFolders = false;
+    SaveLibrarySettings(flat);
+    EXPECT_EQ(Call("E " + dir / "a.lzh" + " " + dir / "flat/", out, sizeof out), 0) << out;
+    EXPECT_EQ(test::TreeOf(dir / "flat"), std::vector<std::string>{"a.txt"});
+
+    SaveLibrarySettings(LibrarySettings{});
+    EXPECT_EQ(Call("E " + dir / "a.lzh" + " " + dir / "kept/", out, sizeof out), 0) << out;
+    EXPECT_EQ(test::TreeOf(dir / "kept"), (std::vector<std::string>{"d/", "d/a.txt"}));
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(CInterface, ExportsOnlyTheThreeFunctions) {
