@@ -2,8 +2,7 @@
 
 #include <dlfcn.h>
 
-#include <string>
-
+#include "unlha32/api/library_module.h"
 #include "unlha32/api/qt_overwrite_question.h"
 
 namespace unlha32 {
@@ -36,13 +35,7 @@ AskFunction QtAskFunction() {
     void *widgets = dlopen("libQt6Widgets.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (widgets == nullptr) return nullptr;
     dlclose(widgets);  // only the extra reference that RTLD_NOLOAD took
-    Dl_info self{};
-    if (dladdr(reinterpret_cast<void *>(&QtAskFunction), &self) == 0 || self.dli_fname == nullptr) return nullptr;
-    std::string path = self.dli_fname;
-    path = path.substr(0, path.find_last_of('/') + 1) + "libunlha32_qtprompt.so";
-    void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) return nullptr;
-    return reinterpret_cast<AskFunction>(dlsym(module, "UnlhaQtAskOverwrite"));
+    return reinterpret_cast<AskFunction>(LoadModuleSymbol("libunlha32_qtprompt.so", "UnlhaQtAskOverwrite"));
 }
 
 }  // namespace

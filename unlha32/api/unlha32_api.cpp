@@ -11,9 +11,7 @@
 #include "unlha32/commands/run_command.h"
 #include "unlha32/settings/library_version.h"
 #include "unlha32/settings/settings_file.h"
-#ifdef UNLHA32_SETTINGS_DIALOG
-#include "unlha32/settings/dialog/show_settings_dialog.h"
-#endif
+#include "unlha32/api/library_module.h"
 
 namespace {
 
@@ -54,17 +52,13 @@ extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t s
 
 // Mode 1 opens the dialog on its general page, 2 on the extraction page, 3
 // on the packing page, any other mode like 1. The option buffer is never
-// written. Without a display (or in a build without Qt) nothing is shown and
-// the result is 1.
+// written. Without a display nothing is shown and the result is 1; where the
+// dialog's module is missing (a build without Qt), the result is 2.
 extern "C" int UnlhaConfigDialog(WindowHandle owner, char *options, int32_t mode) {
-#ifdef UNLHA32_SETTINGS_DIALOG
-    return unlha32::ShowSettingsDialog(owner, options, mode);
-#else
-    (void)owner;
-    (void)options;
-    (void)mode;
-    return 1;
-#endif
+    using ShowFunction = int (*)(WindowHandle, char *, int32_t);
+    static const auto show = reinterpret_cast<ShowFunction>(
+        unlha32::LoadModuleSymbol("libunlha32_settings_dialog.so", "UnlhaShowSettingsDialog"));
+    return show != nullptr ? show(owner, options, mode) : 2;
 }
 
 extern "C" int16_t UnlhaGetVersion(void) { return unlha32::kLibraryVersion; }
