@@ -103,7 +103,7 @@ UNLHA32_EXPORT size_t UnlhaDoubleCallCount(void) { return calls.size(); }
 UNLHA32_EXPORT size_t UnlhaDoubleCommand(size_t index, char *out, size_t max) {
     if (index >= calls.size()) return 0;
     const std::string &command = calls[index].command;
-    std::memcpy(out, command.data(), command.size() < max ? command.size() : max);
+    if (out != nullptr && max > 0) std::memcpy(out, command.data(), command.size() < max ? command.size() : max);
     return command.size();
 }
 
