@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_support.h"
 #include "unlha32/commands/run_command.h"
@@ -40,12 +42,24 @@ const Layout &Setup() {
     return layout;
 }
 
-bool HoldsLeftoverOrOutwardLink(const std::string &folder) {
+// The library names its pending files ".unlha-" and eight letters or digits.
+// A member may carry such a name itself; it is a leftover only when the
+// archive's list does not show it.
+bool IsLeftover(const std::string &name, const std::string &listing) {
+    constexpr std::string_view prefix = ".unlha-";
+    if (name.size() != prefix.size() + 8 || name.rfind(prefix, 0) != 0) return false;
+    for (char c : name.substr(prefix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return listing.find(name) == std::string::npos;
+}
+
+bool HoldsLeftoverOrOutwardLink(const std::string &folder, const std::string &listing) {
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(
              folder, std::filesystem::directory_options::skip_permission_denied, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->path().filename().string().rfind(".unlha-", 0) == 0) {
+        if (IsLeftover(it->path().filename().string(), listing)) {
             std::fprintf(stderr, "temporary file left: %s\n", it->path().c_str());
             return true;
         }
@@ -76,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::fprintf(stderr, "extraction wrote beside its target:\n%s", after.c_str());
         std::abort();
     }
-    if (HoldsLeftoverOrOutwardLink(layout.target)) std::abort();
+    unlha32::CommandOutput list;
+    unlha32::RunCommand("L " + layout.archive, keep, list);
+    if (HoldsLeftoverOrOutwardLink(layout.target, list.Text())) std::abort();
     tavnix_fuzz::EmptyFolder(layout.target);
     return 0;
 }
