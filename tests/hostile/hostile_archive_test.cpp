@@ -108,6 +108,13 @@ const HostileCase kCases[] = {
     {"AFileOverAFolderOfTheSameName",
      [](const Scene &) { return Member({.path = "d", .directory = true}) + File("d/in.txt", "in") + File("d", "over") + kEnd; },
      1, {"d/", "d/in.txt=in"}, {"失敗: d "}},
+    // A folder entry waits for files still being decoded at or under its path.
+    {"AFolderOverAFileOfTheSameName",
+     [](const Scene &) { return File("d", "file") + Member({.path = "d", .directory = true}) + File("ok.txt", "ok") + kEnd; },
+     1, {"d=file", "ok.txt=ok"}, {"失敗: d "}},
+    {"AFolderEntryAfterItsFiles",
+     [](const Scene &) { return File("d/in.txt", "in") + Member({.path = "d", .directory = true}) + kEnd; },
+     0, {"d/", "d/in.txt=in"}, {}},
 
     // Paths deeper than any system call takes: refused at once, without the
     // time and memory a walk down 29000 folders would cost.

@@ -182,7 +182,12 @@ private:
                                  " に展開します。");
         }
         if (header.linkTarget || header.isDirectory) {
-            Finish();  // folders and links see every earlier member in place
+            // Links see every earlier member in place: where a link may
+            // lead depends on what is there. A folder only waits for the
+            // files still being decoded at, in or above its own path, so
+            // archives that store a folder entry before every few files
+            // keep the workers busy.
+            if (header.linkTarget || OverlapsDecoding(JoinComponents(safe.components))) Finish();
             if (header.isDirectory) {
                 target_.MakeDirectory(safe.components, PermissionBits(header), header.mtime);
                 slot.outcome = Outcome::Extracted;
