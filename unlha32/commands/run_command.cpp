@@ -9,6 +9,7 @@
 #include "unlha32/commands/add/add_command.h"
 #include "unlha32/commands/command_line.h"
 #include "unlha32/commands/extract_command.h"
+#include "unlha32/commands/failure_words.h"
 #include "unlha32/commands/list_command.h"
 #include "unlha32/error.h"
 
@@ -65,21 +66,14 @@ constexpr CommandEntry kCommands[] = {
 
 int RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out,
                const LibrarySettings &settings) {
-    try {
+    return SayingFailures(out, [&] {
         ParsedCommand command = ParseCommand(commandLine);
         for (const CommandEntry &entry : kCommands) {
             if (entry.letter == command.letter) return entry.run(command.args, settings, prompt, out);
         }
         throw CommandLineError(std::string("コマンド「") + command.letter +
                                "」は不明です。L (一覧)、E (展開) または A (追加) を指定してください。");
-    } catch (const std::bad_alloc &) {
-        out.Line("エラー: メモリが足りません。");
-    } catch (const std::exception &e) {
-        out.Line(std::string("エラー: ") + e.what());
-    } catch (...) {
-        out.Line("エラー: 予期しない障害が起きました。");
-    }
-    return 1;
+    });
 }
 
 }  // namespace unlha32

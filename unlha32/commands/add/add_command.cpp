@@ -16,6 +16,7 @@
 #include "unlha32/commands/add/existing_archive.h"
 #include "unlha32/commands/add/input_tree.h"
 #include "unlha32/commands/add/member_packer.h"
+#include "unlha32/commands/failure_words.h"
 #include "unlha32/commands/locale_text.h"
 #include "unlha32/commands/shown_name.h"
 #include "unlha32/commands/worker_pool.h"
@@ -203,16 +204,7 @@ void CheckAddSettings(const AddSettings &settings) {
 }
 
 int RunAddCommand(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out) {
-    try {
-        return Add(args, settings, out);
-    } catch (const std::bad_alloc &) {
-        out.Line("エラー: メモリが足りません。");
-    } catch (const std::exception &e) {
-        out.Line(std::string("エラー: ") + e.what());
-    } catch (...) {
-        out.Line("エラー: 予期しない障害が起きました。");
-    }
-    return 1;
+    return SayingFailures(out, [&] { return Add(args, settings, out); });
 }
 
 }  // namespace unlha32

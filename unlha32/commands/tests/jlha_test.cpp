@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "locale_guard.h"
 #include "test_archive.h"
 
 namespace unlha32 {
@@ -37,8 +38,7 @@ TEST_P(JlhaArchives, ExtractToTheOriginalBytesAsOtherReadersDo) {
         if (!test::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed (./run setup installs it)";
     }
     const auto [method, level] = GetParam();
-    std::string saved = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "C.UTF-8");
+    test::LocaleGuard utf8("C.UTF-8");
 
     test::TempDir dir;
     const auto files = SourceFiles();
@@ -69,7 +69,6 @@ TEST_P(JlhaArchives, ExtractToTheOriginalBytesAsOtherReadersDo) {
         EXPECT_TRUE(test::ReadFile(dir / ("bsdtar/" + name)) == ours) << name << ": differs from bsdtar's";
         EXPECT_TRUE(test::ReadFile(dir / ("7zz/" + name)) == ours) << name << ": differs from 7zz's";
     }
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(MethodsAndLevels, JlhaArchives,
@@ -89,8 +88,7 @@ namespace {
 // outside its target, and says what failed whenever it fails.
 TEST(DamagedArchives, FailCleanlyAndStayInside) {
     if (!test::HaveProgram("jlha")) GTEST_SKIP() << "jlha is not installed (./run setup installs it)";
-    std::string saved = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "C.UTF-8");
+    test::LocaleGuard utf8("C.UTF-8");
     test::TempDir dir;
     std::system(("mkdir -p " + test::ShellQuote(dir / "src/sub")).c_str());
     std::string text;
@@ -124,7 +122,6 @@ TEST(DamagedArchives, FailCleanlyAndStayInside) {
         }
         test::Run("L " + box + "/x.lzh");  // must not crash either
     }
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

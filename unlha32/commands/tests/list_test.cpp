@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "locale_guard.h"
 #include "test_archive.h"
 #include "unlha32/commands/command_output.h"
 #include "unlha32/commands/locale_text.h"
@@ -16,18 +17,7 @@ using test::BuildArchive;
 using test::TempDir;
 using test::TestMember;
 
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const char *name) : saved_(std::setlocale(LC_ALL, nullptr)) {
-        ok_ = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~LocaleGuard() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool Ok() const { return ok_; }
-
-private:
-    std::string saved_;
-    bool ok_;
-};
+using test::LocaleGuard;
 
 // Runs a command line given in the locale's bytes; the output as the caller
 // gets it, in the locale's bytes.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "locale_guard.h"
 #include "unlha32/commands/locale_text.h"
 #include "unlha32/commands/member_selector.h"
 #include "unlha32/commands/shown_name.h"
@@ -100,19 +101,7 @@ TEST(MemberSelector, ReportsArgumentsThatSelectedNothing) {
     EXPECT_EQ(selector.Unused(), (std::vector<std::string>{"missing", "*.none"}));
 }
 
-// Restores the locale a test switched to.
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const char *name) : saved_(std::setlocale(LC_ALL, nullptr)) {
-        ok_ = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~LocaleGuard() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool Ok() const { return ok_; }
-
-private:
-    std::string saved_;
-    bool ok_;
-};
+using test::LocaleGuard;
 
 TEST(WriteOutputBuffer, NeverOverrunsAndNeverCutsACharacter) {
     LocaleGuard utf8("C.UTF-8");
