@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct HostileCase {
     bool headersBroken = false;     // "L" fails too
     std::function<void(const Scene &)> prepare = nullptr;  // the target before
 };
+
+// ctest shows a case by its name, not by its bytes.
+void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.name; }
 
 const HostileCase kCases[] = {
     // Names that try to leave the target are written inside it, with a warning.

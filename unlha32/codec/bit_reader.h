@@ -69,6 +69,17 @@ public:
         else
             RefillSlow();
     }
+    // The same for a hot loop's copy of the state: refilled in place while
+    // 8 bytes are in memory, else through the reader and copied back.
+    void Refill(BitState &local) {
+        if (local.CanRefillFast()) [[likely]] {
+            local.RefillFast();
+        } else {
+            state = local;
+            RefillSlow();
+            local = state;
+        }
+    }
     // Reads `n` bits (0 <= n <= 32) for the slow paths (table headers).
     std::uint32_t Bits(unsigned n) {
         if (state.count < n) Refill();

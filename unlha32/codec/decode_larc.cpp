@@ -53,13 +53,7 @@ void DecodeLzs(ByteSource &source, std::uint64_t originalSize, ByteSink &sink) {
         std::uint8_t *out = window.cursor;
         std::uint8_t *const stop = window.Stop();
         while (out < stop) {
-            if (in.CanRefillFast()) {
-                in.RefillFast();
-            } else {
-                bits.state = in;
-                bits.Refill();
-                in = bits.state;
-            }
+            bits.Refill(in);
             if (in.Take(1)) {
                 *out++ = static_cast<std::uint8_t>(in.Take(8));
                 ++place;
@@ -90,13 +84,7 @@ void DecodeLz5(ByteSource &source, std::uint64_t originalSize, ByteSink &sink) {
         std::uint8_t *const stop = window.Stop();
         while (out < stop) {
             // One flag byte and one item take at most 24 bits.
-            if (in.CanRefillFast()) {
-                in.RefillFast();
-            } else {
-                bits.state = in;
-                bits.Refill();
-                in = bits.state;
-            }
+            bits.Refill(in);
             if (flags <= 1) flags = in.Take(8) | 0x100;
             const bool literal = flags & 1;
             flags >>= 1;

@@ -131,18 +131,9 @@ void StaticHuffmanDecoder::Run(OutputWindow &window) {
         std::uint8_t *const stop = window.Stop();
         const std::uint8_t *const valid = window.valid;
         unsigned left = blockLeft_;
-        auto refill = [&] {
-            if (in.CanRefillFast()) [[likely]] {
-                in.RefillFast();
-            } else {
-                bits_.state = in;
-                bits_.Refill();
-                in = bits_.state;
-            }
-        };
         while (left != 0 && out < stop) {
             // One refill covers the longest symbol: 16 + 16 + 15 bits.
-            refill();
+            bits_.Refill(in);
             --left;
             std::uint32_t code = HuffmanTable::DecodeFrom(codes, kCodeRoot, in);
             if (code < 256) {
@@ -157,7 +148,7 @@ void StaticHuffmanDecoder::Run(OutputWindow &window) {
                     *out++ = static_cast<std::uint8_t>(code);
                     continue;
                 }
-                refill();
+                bits_.Refill(in);
             }
             if (code >= kCodes) [[unlikely]]
                 codec_errors::Corrupt(codec_errors::kBadCode);
