@@ -233,6 +233,7 @@ private:
                 if (sink.Crc() != header.crc) {
                     throw CorruptArchive("CRC が一致しません (データが壊れています)。");
                 }
+                file->Flush();
             } catch (const std::bad_alloc &) {
                 *failure = "メモリが足りません。";
             } catch (const std::exception &e) {

@@ -16,7 +16,10 @@ namespace unlha32 {
 
 namespace {
 
+// Small pieces are gathered before they reach the system; the decoders hand
+// over whole chunks, which go straight through without a copy.
 constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t kDirectWrite = 16 * 1024;
 constexpr mode_t kPermissionBits = 0777;  // no setuid, setgid or sticky bit is ever restored
 
 void WriteAll(int fd, const std::uint8_t *data, std::size_t size, const std::string &shown) {
@@ -70,7 +73,6 @@ PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<st
         Abandon();
         throw SystemFailure(FinalPath(), "を作成できません", error);
     }
-    buffer_.reserve(kBufferSize);
 }
 
 PendingFile::~PendingFile() {
@@ -82,15 +84,11 @@ std::string PendingFile::FinalPath() const { return owner_.DisplayPath(component
 void PendingFile::Write(const std::uint8_t *data, std::size_t size) {
     if (committed_ || failed_) throw IoError("「" + FinalPath() + "」への書き込みは既に終わっています。");
     try {
-        if (buffer_.size() + size <= kBufferSize) {
-            buffer_.insert(buffer_.end(), data, data + size);
-            return;
-        }
-        Flush();
-        if (size >= kBufferSize) {
+        if (size >= kDirectWrite || buffer_.size() + size > kBufferSize) Flush();
+        if (size >= kDirectWrite) {
             WriteAll(file_.Get(), data, size, FinalPath());
         } else {
-            buffer_.assign(data, data + size);
+            buffer_.insert(buffer_.end(), data, data + size);
         }
     } catch (...) {
         failed_ = true;
@@ -100,7 +98,12 @@ void PendingFile::Write(const std::uint8_t *data, std::size_t size) {
 
 void PendingFile::Flush() {
     if (buffer_.empty()) return;
-    WriteAll(file_.Get(), buffer_.data(), buffer_.size(), FinalPath());
+    try {
+        WriteAll(file_.Get(), buffer_.data(), buffer_.size(), FinalPath());
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
     buffer_.clear();
 }
 

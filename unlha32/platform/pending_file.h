@@ -29,6 +29,9 @@ public:
     // throws IoError naming the file. After a throw the file can only be
     // dropped.
     void Write(const std::uint8_t *data, std::size_t size) override;
+    // Hands what is buffered to the system now, on the calling thread (the
+    // thread that decoded the file, rather than the one that commits it).
+    void Flush();
 
     // Gives the file its final name:
     //  - `mode`: permission bits; setuid, setgid, sticky and the file-type bits
@@ -47,7 +50,6 @@ public:
     const std::string &TemporaryName() const { return temporaryName_; }
 
 private:
-    void Flush();
     void Abandon() noexcept;
     std::string FinalPath() const;
 
