@@ -116,6 +116,17 @@ const HostileCase kCases[] = {
     {"AFolderOverAFileOfTheSameName",
      [](const Scene &) { return File("d", "file") + Member({.path = "d", .directory = true}) + File("ok.txt", "ok") + kEnd; },
      1, {"d=file", "ok.txt=ok"}, {"失敗: d "}},
+    // A failed file takes the folder made for it away; a later file of that
+    // folder makes it again instead of writing into the removed one.
+    {"AFailedFileInANewFolderThenAnotherThere",
+     [](const Scene &) {
+         Bytes bytes = Member({.path = "new/bad.txt", .data = "abc", .original = "xyz"});
+         for (int i = 0; i < 20; ++i) bytes += Member({.path = "d" + std::to_string(i), .directory = true});
+         return bytes + File("new/ok.txt", "ok") + kEnd;
+     },
+     1, {"d0/", "d1/", "d10/", "d11/", "d12/", "d13/", "d14/", "d15/", "d16/", "d17/", "d18/", "d19/", "d2/", "d3/",
+         "d4/", "d5/", "d6/", "d7/", "d8/", "d9/", "new/", "new/ok.txt=ok"},
+     {"失敗: new/bad.txt", "展開: new/ok.txt"}},
     {"AFolderEntryAfterItsFiles",
      [](const Scene &) { return File("d/in.txt", "in") + Member({.path = "d", .directory = true}) + kEnd; },
      0, {"d/", "d/in.txt=in"}, {}},

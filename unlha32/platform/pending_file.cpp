@@ -147,6 +147,7 @@ void PendingFile::Abandon() noexcept {
     folder_.Reset();
     // The folders made only for this file go too, deepest first, unless
     // something else has been put in them meanwhile (rmdir then refuses).
+    if (!createdFolders_.empty()) owner_.ForgetRecentFolder();
     for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
         try {
             const std::vector<std::string> folder(components_.begin(), components_.begin() + static_cast<std::ptrdiff_t>(*it));

@@ -82,9 +82,30 @@ std::string TargetDirectory::DisplayPath(const std::vector<std::string> &compone
     return ShownPath({root_.Get(), path_}, components, components.size());
 }
 
+UniqueFd TargetDirectory::OpenParent(const std::vector<std::string> &components, bool create,
+                                     std::vector<std::size_t> *created) const {
+    const std::size_t count = components.size() - 1;
+    if (recentFolder_.Valid() && recentComponents_.size() == count &&
+        std::equal(recentComponents_.begin(), recentComponents_.end(), components.begin())) {
+        const int fd = ::fcntl(recentFolder_.Get(), F_DUPFD_CLOEXEC, 0);
+        if (fd >= 0) return UniqueFd(fd);
+    }
+    UniqueFd folder = OpenFolder({root_.Get(), path_}, components, count, create, created);
+    if (folder.Valid()) {
+        recentFolder_ = UniqueFd(::fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0));
+        recentComponents_.assign(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    return folder;
+}
+
+void TargetDirectory::ForgetRecentFolder() {
+    recentFolder_.Reset();
+    recentComponents_.clear();
+}
+
 EntryKind TargetDirectory::Existing(const std::vector<std::string> &components) const {
     RequireComponents(components);
-    const UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, false);
+    const UniqueFd folder = OpenParent(components, false, nullptr);
     if (!folder.Valid()) return EntryKind::Nothing;
     return EntryAt(folder.Get(), components.back(), DisplayPath(components));
 }
@@ -92,7 +113,7 @@ EntryKind TargetDirectory::Existing(const std::vector<std::string> &components) 
 std::unique_ptr<PendingFile> TargetDirectory::BeginFile(const std::vector<std::string> &components) {
     RequireComponents(components);
     std::vector<std::size_t> created;
-    UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true, &created);
+    UniqueFd folder = OpenParent(components, true, &created);
     return std::make_unique<PendingFile>(*this, std::move(folder), components, std::move(created));
 }
 

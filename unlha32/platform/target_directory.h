@@ -90,6 +90,8 @@ public:
     int RootFd() const { return root_.Get(); }
     mode_t DefaultFileMode() const { return defaultFileMode_; }
     bool WasMadeAsDirectory(const std::vector<std::string> &components) const;
+    // Called before a folder is removed: the one kept open may be it.
+    void ForgetRecentFolder();
 
 private:
     struct FolderAttributes {
@@ -98,8 +100,20 @@ private:
         std::optional<std::int64_t> mtime;
     };
 
+    // The folder holding `components`' last one, walked from the root, or
+    // the one kept from the last walk when it is the same.
+    UniqueFd OpenParent(const std::vector<std::string> &components, bool create,
+                        std::vector<std::size_t> *created) const;
+
     std::string path_;
     UniqueFd root_;
+    // The folder of the last file looked at or begun, kept open: archives
+    // store a folder's files one after another, and each would otherwise walk
+    // its whole path twice. Folders are never replaced during an extraction
+    // (a file or link may not take a folder's name), only removed when a
+    // failed file leaves the ones made for it empty, which forgets this.
+    mutable std::vector<std::string> recentComponents_;
+    mutable UniqueFd recentFolder_;
     mode_t defaultFileMode_ = 0644;
     std::map<std::string, FolderAttributes> folders_;   // by joined path
     std::vector<std::vector<std::string>> links_;        // links made by this extraction
