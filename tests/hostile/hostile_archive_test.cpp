@@ -248,7 +248,15 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
     WriteFile(scene.Archive(), c.archive(scene));
     const Tree around = scene.Surroundings();
 
-    const Outcome e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/");
+    Outcome e{};
+    const std::optional<long> growth =
+        PeakMemoryGrowthKiB([&] { e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/"); });
+#if !defined(__SANITIZE_ADDRESS__)
+    // Whatever the headers declare, extraction holds little memory.
+    if (growth) {
+        EXPECT_LT(*growth, 32 * 1024) << "KiB more at the peak of the extraction";
+    }
+#endif
     EXPECT_EQ(scene.Surroundings(), around) << e.output;
     EXPECT_EQ(e.result != 0, c.result != 0) << e.output;
     for (const std::string &words : c.says) EXPECT_THAT(e.output, HasSubstr(words));

@@ -2,6 +2,8 @@
 // archive, a folder `outside/` that nothing may touch, and the target `t/`.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,5 +40,9 @@ struct Outcome {
 };
 // One command line through the library's dispatcher, existing files kept.
 Outcome RunLine(const std::string &commandLine);
+
+// How much more memory (KiB) the process held at its peak during `run` than
+// before it, or nothing where the system cannot say (no /proc, Linux < 4.0).
+std::optional<long> PeakMemoryGrowthKiB(const std::function<void()> &run);
 
 }  // namespace hostile
