@@ -127,6 +127,11 @@ const HostileCase kCases[] = {
      1, {"d0/", "d1/", "d10/", "d11/", "d12/", "d13/", "d14/", "d15/", "d16/", "d17/", "d18/", "d19/", "d2/", "d3/",
          "d4/", "d5/", "d6/", "d7/", "d8/", "d9/", "new/", "new/ok.txt=ok"},
      {"失敗: new/bad.txt", "展開: new/ok.txt"}},
+    // Found by fuzzing: names like the library's own pending files are
+    // ordinary names.
+    {"MembersNamedLikePendingFiles",
+     [](const Scene &) { return File(".unlha-xt", "x") + File(".unlha-abcdefgh", "y") + kEnd; },
+     0, {".unlha-abcdefgh=y", ".unlha-xt=x"}, {}},
     {"AFolderEntryAfterItsFiles",
      [](const Scene &) { return File("d/in.txt", "in") + Member({.path = "d", .directory = true}) + kEnd; },
      0, {"d/", "d/in.txt=in"}, {}},
