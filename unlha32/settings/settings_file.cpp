@@ -43,7 +43,7 @@ std::string HomeFolder() {
 }
 
 std::optional<std::string> ConfigFolder() {
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // XDG base directory rules: a relative XDG_CONFIG_HOME is ignored.
     if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
         return WithoutTrailingSlashes(xdg);
     }
@@ -78,8 +78,8 @@ std::optional<std::string> ReadSmallFile(const std::string &path) {
     return text;
 }
 
-// mkdir -p, new folders readable by the user alone as the base directory
-// specification asks.
+// mkdir -p, new folders readable by the user alone, as the XDG base
+// directory rules ask.
 void MakeFolders(const std::string &folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0) {
