@@ -1,7 +1,6 @@
 #include "unlha32/commands/extract_command.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -330,12 +329,10 @@ private:
     }
 
     // Whether the member's time is later than that of the entry at
-    // `components`, which Existing has just found with no link on the way.
-    // An entry whose time cannot be read is kept.
+    // `components`. An entry whose time cannot be read is kept.
     bool MemberIsNewer(const std::vector<std::string> &components, std::int64_t memberTime) const {
-        struct stat st {};
-        if (fstatat(target_.RootFd(), JoinComponents(components).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-        return memberTime > static_cast<std::int64_t>(st.st_mtime);
+        const std::optional<std::int64_t> existing = target_.ModificationTime(components);
+        return existing && memberTime > *existing;
     }
 
     // A file-system path as UTF-8 text for the output.

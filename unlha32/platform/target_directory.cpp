@@ -110,6 +110,20 @@ EntryKind TargetDirectory::Existing(const std::vector<std::string> &components) 
     return EntryAt(folder.Get(), components.back(), DisplayPath(components));
 }
 
+std::optional<std::int64_t> TargetDirectory::ModificationTime(const std::vector<std::string> &components) const {
+    RequireComponents(components);
+    try {
+        const UniqueFd folder = OpenParent(components, false, nullptr);
+        struct stat st {};
+        if (!folder.Valid() || ::fstatat(folder.Get(), components.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(st.st_mtime);
+    } catch (const IoError &) {
+        return std::nullopt;
+    }
+}
+
 std::unique_ptr<PendingFile> TargetDirectory::BeginFile(const std::vector<std::string> &components) {
     RequireComponents(components);
     std::vector<std::size_t> created;

@@ -51,6 +51,10 @@ public:
     // What sits at `components` now, links not followed. Nothing when a
     // folder on the way is missing; IoError when one is a link or a file.
     EntryKind Existing(const std::vector<std::string> &components) const;
+    // The modification time (Unix seconds) of the entry at `components`, the
+    // link itself when it is one; nothing when it cannot be read. Walked like
+    // Existing, so no link on the way is followed.
+    std::optional<std::int64_t> ModificationTime(const std::vector<std::string> &components) const;
 
     // Creates the folders on the way (umask modes) and a temporary file in
     // the last one, mode 0600. Nothing appears under the file's own name until
