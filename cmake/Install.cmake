@@ -2,7 +2,7 @@
 # system, and nothing from the build tree is needed afterwards.
 #
 #   PREFIX/lib/tavnix/       tavnix, libunlha32.so (and its Qt module
-#                            libunlha32_qtprompt.so, libunlha32_settings_dialog.so), unlha, tavnix-help, tavnix.HLP
+#                            libunlha32_ui.so), unlha, tavnix-help, tavnix.HLP
 #   PREFIX/bin/tavnix, unlha symbolic links into lib/tavnix
 #   PREFIX/share/applications/   the desktop entries
 #   PREFIX/share/icons/hicolor/32x32/apps/tavnix.png, PREFIX/share/pixmaps/tavnix.png
@@ -31,7 +31,7 @@ endforeach()
 
 if(TARGET tavnix)
   # The library loads its Qt module from its own folder.
-  install(TARGETS unlha32_qtprompt unlha32_settings_dialog_module LIBRARY DESTINATION ${TAVNIX_INSTALL_DIR})
+  install(TARGETS unlha32_ui_module LIBRARY DESTINATION ${TAVNIX_INSTALL_DIR})
   install(TARGETS tavnix tavnix-help RUNTIME DESTINATION ${TAVNIX_INSTALL_DIR})
   install(FILES ${CMAKE_BINARY_DIR}/bin/tavnix.HLP DESTINATION ${TAVNIX_INSTALL_DIR})
 

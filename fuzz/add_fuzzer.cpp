@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "unlha32/commands/run_command.h"
-#include "unlha32/error.h"
+#include "unlha32/dispatch/run_command.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
 
 namespace {
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     tavnix_fuzz::WriteWholeFile(layout.archive, data, size);
     unlha32::KeepExistingFiles keep;
     unlha32::CommandOutput out;
-    const int result = unlha32::RunCommand("A " + layout.archive + " " + layout.input, keep, out);
+    const int result = static_cast<int>(unlha32::RunCommand("A " + layout.archive + " " + layout.input, keep, out));
     if (out.Text().empty()) Fail("no words", out.Text());
     if (tavnix_fuzz::ListFolder(layout.root) != layout.before) Fail("something left beside the archive", out.Text());
     if (result != 0) {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "unlha32/codec/decoder.h"
-#include "unlha32/error.h"
+#include "unlha32/codec/decode/decoder.h"
+#include "unlha32/base/error.h"
 
 #ifndef TAVNIX_FUZZ_FAMILY
 #error "TAVNIX_FUZZ_FAMILY picks the decoders under test"

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "unlha32/commands/run_command.h"
+#include "unlha32/dispatch/run_command.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "fuzz/fuzz_support.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
-#include "unlha32/commands/run_command.h"
+#include "unlha32/dispatch/run_command.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string path = tavnix_fuzz::ScratchDir() + "/input.lzh";

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "unlha32/codec/crc16.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
 #include "unlha32/format/header_writer.h"
 

@@ -32,14 +32,14 @@ run_installed() {
 
 check_program() {
   local lib="$prefix/lib/tavnix"
-  for f in tavnix libunlha32.so libunlha32_qtprompt.so unlha tavnix-help tavnix.HLP; do
+  for f in tavnix libunlha32.so libunlha32_ui.so unlha tavnix-help tavnix.HLP; do
     [ -f "$lib/$f" ] || fail "$lib/$f is not installed"
   done
   for f in tavnix unlha; do
     [ -L "$prefix/bin/$f" ] || fail "$prefix/bin/$f is not a link"
     [ "$(readlink -f "$prefix/bin/$f")" = "$(readlink -f "$lib/$f")" ] || fail "$prefix/bin/$f does not lead to $lib/$f"
   done
-  for f in tavnix unlha libunlha32.so libunlha32_qtprompt.so tavnix-help; do
+  for f in tavnix unlha libunlha32.so libunlha32_ui.so tavnix-help; do
     if readelf -d "$lib/$f" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
       fail "$f still looks for libraries in the build tree"
     fi

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/hostile/hostile_bytes.h"
+#include "unlha32/api/unlha32.h"
 #include "tests/hostile/hostile_support.h"
 
 namespace hostile {
@@ -165,10 +166,10 @@ const HostileCase kCases[] = {
      1, {"f=replaced"}, {"失敗: f "}},
     {"LinkInsideThenAFileOfTheSameName",
      [](const Scene &) { return Link("f", "inside.txt") + File("f", "not through the link") + kEnd; },
-     1, {"f->inside.txt"}, {"失敗: f "}},
+     UNLHA32_KEPT, {"f->inside.txt"}, {"残す: f "}},
     {"LinkAlreadyInTheTarget",
      [](const Scene &) { return File("planted/x.txt", "through") + File("planted", "over") + File("ok.txt", "ok") + kEnd; },
-     1, {"ok.txt=ok", "planted->../outside"}, {"失敗: planted/x.txt", "失敗: planted "},
+     1, {"ok.txt=ok", "planted->../outside"}, {"失敗: planted/x.txt", "残す: planted "},
      false, [](const Scene &s) { ASSERT_EQ(symlink("../outside", (s.Target() + "/planted").c_str()), 0); }},
 
     // Sizes that lie.
@@ -225,22 +226,22 @@ const HostileCase kCases[] = {
     // Headers whose sizes point past the end or back into themselves.
     {"HeaderSizePastTheEnd",
      [](const Scene &) { return File("ok.txt", "ok") + Level2Header({.totalSize = 0xFFF0}) + "xyz"; },
-     1, {"ok.txt=ok"}, {}, true},
+     UNLHA32_DAMAGED, {"ok.txt=ok"}, {}, true},
     {"ExtendedHeaderSizeOverflows",
      [](const Scene &) {
          return File("ok.txt", "ok") + Level2Header({.exts = {std::string("\x01") + "n.txt"}, .extSizes = {0xFFFF}}) + kEnd;
      },
-     1, {"ok.txt=ok"}, {}, true},
+     UNLHA32_DAMAGED, {"ok.txt=ok"}, {}, true},
     {"ExtendedHeaderSizeTooSmallToAdvance",
      [](const Scene &) {
          return File("ok.txt", "ok") + Level2Header({.exts = {std::string("\x01") + "n.txt"}, .extSizes = {1}}) + kEnd;
      },
-     1, {"ok.txt=ok"}, {}, true},
+     UNLHA32_DAMAGED, {"ok.txt=ok"}, {}, true},
     {"Level1ExtendedHeadersLargerThanTheirMember",
      [](const Scene &) {
          return File("ok.txt", "ok") + Level1Header("l1.txt", 3, 0, {std::string("\x01") + "longer-name.txt"}) + kEnd;
      },
-     1, {"ok.txt=ok"}, {}, true},
+     UNLHA32_DAMAGED, {"ok.txt=ok"}, {}, true},
 };
 
 class HostileArchive : public ::testing::TestWithParam<HostileCase> {};
@@ -263,9 +264,9 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
     }
 #endif
     EXPECT_EQ(scene.Surroundings(), around) << e.output;
-    EXPECT_EQ(e.result != 0, c.result != 0) << e.output;
+    EXPECT_EQ(e.result, c.result) << e.output;
     for (const std::string &words : c.says) EXPECT_THAT(e.output, HasSubstr(words));
-    if (c.result != 0) {
+    if (c.result == UNLHA32_FAILED) {
         EXPECT_THAT(e.output, HasSubstr("失敗")) << "a failure without a word";
     }
     Tree tree = Scene::Describe(scene.Target());

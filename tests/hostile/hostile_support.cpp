@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "unlha32/commands/run_command.h"
+#include "unlha32/dispatch/run_command.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +73,7 @@ std::string ReadFile(const std::string &path) {
 Outcome RunLine(const std::string &commandLine) {
     unlha32::KeepExistingFiles keep;
     unlha32::CommandOutput out;
-    int result = unlha32::RunCommand(commandLine, keep, out);
+    int result = static_cast<int>(unlha32::RunCommand(commandLine, keep, out));
     return {result, out.Text()};
 }
 

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/hostile/fault_support.h"
-#include "unlha32/commands/add/add_command.h"
+#include "unlha32/add/add_command.h"
 
 namespace hostile {
 namespace {
@@ -39,8 +39,8 @@ TEST(PackFaults, AnInputThatCannotBeReadLeavesTheArchiveAsItWas) {
     const Outcome o = InChild(
         [&] {
             unlha32::CommandOutput out;
-            const int result = unlha32::RunAddCommand(
-                {scene.Archive(), scene.Base() + "/open.txt", scene.Base() + "/secret.txt"}, {}, out);
+            const int result = static_cast<int>(unlha32::RunAddCommand(
+                {scene.Archive(), scene.Base() + "/open.txt", scene.Base() + "/secret.txt"}, {}, out));
             return Outcome{result, out.Text()};
         },
         true);
@@ -64,7 +64,7 @@ TEST(PackFaults, AFullFileSystemLeavesTheOldArchiveAndNoLeftovers) {
     WriteFile(archive, old);
     WriteFile(scene.Base() + "/noise.bin", Noise(2 << 20));
     unlha32::CommandOutput out;
-    const int result = unlha32::RunAddCommand({archive, scene.Base() + "/noise.bin"}, {}, out);
+    const int result = static_cast<int>(unlha32::RunAddCommand({archive, scene.Base() + "/noise.bin"}, {}, out));
     const std::string kept = ReadFile(archive);
     const Tree left = Scene::Describe(small);
     umount2(small.c_str(), MNT_DETACH);
@@ -89,7 +89,7 @@ TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         unlha32::CommandOutput out;
-        _exit(unlha32::RunAddCommand({scene.Archive(), scene.Base() + "/in"}, {}, out));
+        _exit(static_cast<int>(unlha32::RunAddCommand({scene.Archive(), scene.Base() + "/in"}, {}, out)));
     }
     // Wait until the new archive is being written, then kill the packer.
     bool started = false;

@@ -5,13 +5,22 @@
 #include <cstring>
 #include <string_view>
 
-#include "unlha32/api/overwrite_prompt_factory.h"
-#include "unlha32/commands/command_output.h"
-#include "unlha32/commands/locale_text.h"
-#include "unlha32/commands/run_command.h"
+#include "unlha32/api/ui_module_loader.h"
+#include "unlha32/base/result.h"
+#include "unlha32/dispatch/run_command.h"
+#include "unlha32/pipeline/command_output.h"
+#include "unlha32/platform/charset.h"
 #include "unlha32/settings/library_version.h"
 #include "unlha32/settings/settings_file.h"
-#include "unlha32/api/library_module.h"
+
+// The library's own result values are the header's.
+static_assert(static_cast<int>(unlha32::Result::kSuccess) == UNLHA32_SUCCESS);
+static_assert(static_cast<int>(unlha32::Result::kFailed) == UNLHA32_FAILED);
+static_assert(static_cast<int>(unlha32::Result::kKept) == UNLHA32_KEPT);
+static_assert(static_cast<int>(unlha32::Result::kDamaged) == UNLHA32_DAMAGED);
+static_assert(static_cast<int>(unlha32::Result::kCannotOpen) == UNLHA32_CANNOT_OPEN);
+static_assert(static_cast<int>(unlha32::Result::kCancelled) == UNLHA32_CANCELLED);
+static_assert(static_cast<int>(unlha32::Result::kBadCommand) == UNLHA32_BAD_COMMAND);
 
 namespace {
 
@@ -31,10 +40,10 @@ extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t s
         // A character takes at most four times as many bytes in UTF-8 as in
         // the caller's set (one that has none becomes a single '?').
         unlha32::CommandOutput out(output == nullptr ? 0 : static_cast<std::size_t>(size) * 4 + 256);
-        int result;
+        unlha32::Result result;
         if (command == nullptr) {
             out.Line("エラー: コマンドが指定されていません。");
-            result = 1;
+            result = unlha32::Result::kBadCommand;
         } else {
             // Read for every command, so that a change in the settings
             // dialog counts from the next command on, whoever calls it.
@@ -43,22 +52,15 @@ extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t s
             result = unlha32::RunCommand(std::string_view(command), *prompt, out, settings);
         }
         unlha32::WriteOutputBuffer(out.Text(), output, size);
-        return result;
+        return static_cast<int>(result);
     } catch (...) {
         WritePlain(output, size, "unlha32: internal error\r\n");
-        return 1;
+        return UNLHA32_FAILED;
     }
 }
 
-// Mode 1 opens the dialog on its general page, 2 on the extraction page, 3
-// on the packing page, any other mode like 1. The option buffer is never
-// written. Without a display nothing is shown and the result is 1; where the
-// dialog's module is missing (a build without Qt), the result is 2.
 extern "C" int UnlhaConfigDialog(WindowHandle owner, char *options, int32_t mode) {
-    using ShowFunction = int (*)(WindowHandle, char *, int32_t);
-    static const auto show = reinterpret_cast<ShowFunction>(
-        unlha32::LoadModuleSymbol("libunlha32_settings_dialog.so", "UnlhaShowSettingsDialog"));
-    return show != nullptr ? show(owner, options, mode) : 2;
+    return unlha32::ShowSettingsDialogThroughModule(owner, options, mode);
 }
 
 extern "C" int16_t UnlhaGetVersion(void) { return unlha32::kLibraryVersion; }

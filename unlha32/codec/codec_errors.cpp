@@ -1,6 +1,6 @@
 #include "unlha32/codec/codec_errors.h"
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 
 namespace unlha32::codec_errors {
 

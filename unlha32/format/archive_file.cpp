@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/platform/io_failure.h"
 
 namespace unlha32 {
@@ -14,21 +14,21 @@ ArchiveFile::ArchiveFile(const std::string &path) : path_(path) {
     // O_NONBLOCK: opening a named pipe must not wait for a writer that never
     // comes. Only regular files are read below, where the flag changes nothing.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) throw SystemFailure(path, "を開けません", errno);
+    if (fd_ < 0) throw CannotOpenArchive(SystemFailure(path, "を開けません", errno).what());
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         const int err = errno;
         ::close(fd_);
-        throw SystemFailure(path, "を調べられません", err);
+        throw CannotOpenArchive(SystemFailure(path, "を調べられません", err).what());
     }
     if (S_ISDIR(st.st_mode)) {
         ::close(fd_);
-        throw IoError("「" + path + "」はフォルダーです。書庫ではありません");
+        throw CannotOpenArchive("「" + path + "」はフォルダーです。書庫ではありません");
     }
     if (!S_ISREG(st.st_mode)) {
         // A pipe, a device or a socket: no size to walk, reads that may wait forever.
         ::close(fd_);
-        throw IoError("「" + path + "」は通常のファイルではありません。書庫として読めません");
+        throw CannotOpenArchive("「" + path + "」は通常のファイルではありません。書庫として読めません");
     }
     size_ = static_cast<std::uint64_t>(st.st_size);
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/header_parser.h"
 
 namespace unlha32 {

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/header_writer.h"
 #include "unlha32/platform/io_failure.h"
 

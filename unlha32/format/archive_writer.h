@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "unlha32/codec/byte_streams.h"
+#include "unlha32/base/byte_streams.h"
 #include "unlha32/format/member_header.h"
 
 namespace unlha32 {

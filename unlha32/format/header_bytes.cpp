@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 
 namespace unlha32 {
 namespace {

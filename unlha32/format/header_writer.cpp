@@ -4,7 +4,7 @@
 #include <string>
 
 #include "unlha32/codec/crc16.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/byte_order.h"
 #include "unlha32/format/dos_time.h"
 

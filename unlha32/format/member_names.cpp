@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "unlha32/format/name_charset.h"
-#include "unlha32/platform/charset_converter.h"
+#include "unlha32/platform/charset.h"
 
 namespace unlha32 {
 namespace {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "unlha32/base/utf8.h"
+
 namespace unlha32 {
 
 enum class NameCharset { Utf8, ShiftJis, Latin1 };
-
-bool IsValidUtf8(std::string_view bytes);
 
 // True when the bytes convert from CP932 (Shift-JIS as Windows has it).
 bool IsValidShiftJis(std::string_view bytes);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 
 namespace unlha32 {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 
 namespace unlha32 {
 

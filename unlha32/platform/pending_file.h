@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "unlha32/codec/byte_streams.h"
+#include "unlha32/base/byte_streams.h"
 #include "unlha32/platform/unique_fd.h"
 
 namespace unlha32 {

@@ -26,7 +26,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/platform/pending_file.h"
 #include "unlha32/platform/unique_fd.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/platform/io_failure.h"
 #include "unlha32/platform/temporary_name.h"
 #include "unlha32/platform/unique_fd.h"

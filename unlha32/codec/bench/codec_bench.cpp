@@ -17,7 +17,7 @@
 #include <iostream>
 #include <string>
 
-#include "unlha32/codec/decoder.h"
+#include "unlha32/codec/decode/decoder.h"
 #include "unlha32/codec/tests/test_support.h"
 
 namespace {

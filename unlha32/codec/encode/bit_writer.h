@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "unlha32/codec/byte_streams.h"
+#include "unlha32/base/byte_streams.h"
 
 namespace unlha32::encode {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "unlha32/codec/byte_streams.h"
+#include "unlha32/base/byte_streams.h"
 #include "unlha32/codec/encode/lz_parser.h"
 #include "unlha32/codec/encode/method_params.h"
 

@@ -5,7 +5,7 @@
 #include "unlha32/codec/encode/bit_writer.h"
 #include "unlha32/codec/encode/block_splitter.h"
 #include "unlha32/codec/encode/encode_stream.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 
 namespace unlha32 {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "unlha32/codec/byte_streams.h"
+#include "unlha32/base/byte_streams.h"
 
 namespace unlha32 {
 

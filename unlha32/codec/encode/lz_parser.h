@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "unlha32/codec/byte_streams.h"
+#include "unlha32/base/byte_streams.h"
 #include "unlha32/codec/encode/block_writer.h"
 
 namespace unlha32::encode {

@@ -7,8 +7,8 @@
 
 #include "test_support.h"
 #include "unlha32/codec/codec_errors.h"
-#include "unlha32/codec/decoder.h"
-#include "unlha32/error.h"
+#include "unlha32/codec/decode/decoder.h"
+#include "unlha32/base/error.h"
 
 namespace unlha32 {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "test_support.h"
-#include "unlha32/codec/decoder.h"
+#include "unlha32/codec/decode/decoder.h"
 
 namespace unlha32 {
 namespace {

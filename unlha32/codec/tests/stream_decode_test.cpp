@@ -5,8 +5,8 @@
 #include <string>
 
 #include "test_support.h"
-#include "unlha32/codec/decoder.h"
-#include "unlha32/error.h"
+#include "unlha32/codec/decode/decoder.h"
+#include "unlha32/base/error.h"
 
 namespace unlha32 {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "unlha32/codec/byte_streams.h"
+#include "unlha32/base/byte_streams.h"
 #include "unlha32/codec/crc16.h"
 
 namespace unlha32::testing {

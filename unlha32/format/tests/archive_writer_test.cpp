@@ -7,7 +7,7 @@
 
 #include "archive_bytes.h"
 #include "unlha32/codec/crc16.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/archive_writer.h"
 
 namespace unlha32 {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "corpus_support.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
 
 namespace unlha32 {

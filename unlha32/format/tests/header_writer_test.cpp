@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_bytes.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/header_writer.h"
 #include "unlha32/format/member_names.h"
 

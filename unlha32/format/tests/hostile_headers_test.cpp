@@ -7,7 +7,7 @@
 #include <random>
 
 #include "archive_bytes.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
 #include "unlha32/format/byte_order.h"
 

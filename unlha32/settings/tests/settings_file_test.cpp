@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 
 namespace unlha32 {
 namespace {

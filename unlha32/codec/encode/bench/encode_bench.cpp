@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "unlha32/codec/encode/encode_stream.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 
 namespace {
 

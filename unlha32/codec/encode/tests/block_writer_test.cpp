@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "encode_test_support.h"
-#include "unlha32/codec/decoder.h"
+#include "unlha32/codec/decode/decoder.h"
 #include "unlha32/codec/encode/bit_writer.h"
 #include "unlha32/codec/encode/block_writer.h"
 #include "unlha32/codec/encode/method_params.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "unlha32/codec/byte_streams.h"
+#include "unlha32/base/byte_streams.h"
 
 namespace unlha32::encode_test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "encode_test_support.h"
-#include "unlha32/codec/decoder.h"
+#include "unlha32/codec/decode/decoder.h"
 #include "unlha32/codec/encode/bit_writer.h"
 #include "unlha32/codec/encode/block_splitter.h"
 #include "unlha32/codec/encode/lz_parser.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "encode_test_support.h"
-#include "unlha32/codec/decoder.h"
+#include "unlha32/codec/decode/decoder.h"
 #include "unlha32/codec/encode/encoder.h"
-#include "unlha32/error.h"
+#include "unlha32/base/error.h"
 
 namespace unlha32::encode_test {
 namespace {

@@ -1,0 +1,210 @@
+#include "unlha32/add/add_command.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <deque>
+#include <future>
+#include <memory>
+#include <new>
+#include <optional>
+#include <unordered_set>
+
+#include "unlha32/add/archive_replacement.h"
+#include "unlha32/add/existing_archive.h"
+#include "unlha32/add/input_tree.h"
+#include "unlha32/add/member_packer.h"
+#include "unlha32/pipeline/failure_words.h"
+#include "unlha32/platform/charset.h"
+#include "unlha32/base/printable_text.h"
+#include "unlha32/pipeline/worker_pool.h"
+#include "unlha32/base/error.h"
+#include "unlha32/format/archive_writer.h"
+#include "unlha32/platform/io_failure.h"
+
+namespace unlha32 {
+
+namespace {
+
+// A failure that has already been put into words in the output.
+struct Reported {};
+
+// Packs the entries on the worker threads, a few at a time, and appends
+// them to the archive in order on the calling thread.
+class Packer {
+public:
+    Packer(NameEncoding encoding, const AddSettings &settings, const std::string &spillFolder, ArchiveWriter &writer,
+           WorkerPool &pool)
+        : encoding_(encoding), settings_(settings), spillFolder_(spillFolder), writer_(writer), pool_(pool),
+          window_(std::max(1u, pool.Threads() * 8)) {}
+
+    ~Packer() {
+        // Only on an exception's way out: the workers still hold references.
+        for (Slot &slot : slots_) {
+            if (slot.packing.valid()) slot.packing.wait();
+        }
+    }
+
+    // `replaced`: an old member of the same name leaves the archive.
+    void Add(const InputEntry &entry, const std::string &shown, bool replaced, CommandOutput &out) {
+        Slot slot{&entry, shown, replaced, {}, std::make_shared<PackedMember>()};
+        std::shared_ptr<PackedMember> result = slot.result;
+        const InputEntry *e = &entry;
+        slot.packing = pool_.Run(
+            [this, result, e, shown] { *result = PackEntry(*e, encoding_, settings_, shown, spillFolder_); });
+        slots_.push_back(std::move(slot));
+        while (slots_.size() >= window_) Settle(out);
+    }
+
+    void Finish(CommandOutput &out) {
+        while (!slots_.empty()) Settle(out);
+    }
+
+private:
+    struct Slot {
+        const InputEntry *entry;
+        std::string shown;
+        bool replaced;
+        std::future<void> packing;
+        std::shared_ptr<PackedMember> result;
+    };
+
+    void Settle(CommandOutput &out) {
+        Slot &slot = slots_.front();
+        try {
+            slot.packing.get();
+            WritePackedMember(*slot.result, *slot.entry, slot.shown, settings_.headerLevel, writer_);
+        } catch (const Error &e) {
+            out.Line("失敗: " + ShownName(slot.entry->name) + " : " + e.what());
+            throw Reported{};
+        }
+        const PackedMember &member = *slot.result;
+        std::string line = (slot.replaced ? "置換: " : "追加: ") + ShownName(slot.entry->name);
+        if (slot.entry->kind == InputKind::File) line += " (" + member.header.method + ")";
+        out.Line(line);
+        slots_.pop_front();
+    }
+
+    NameEncoding encoding_;
+    const AddSettings &settings_;
+    const std::string &spillFolder_;
+    ArchiveWriter &writer_;
+    WorkerPool &pool_;
+    std::size_t window_;
+    std::deque<Slot> slots_;
+};
+
+// The file that the archive's path names: a link to an archive is followed,
+// so the archive is rewritten where it really is and the link stays.
+std::string RealArchivePath(const std::string &path, const std::string &shown) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::unique_ptr<char, decltype(&free)> real(realpath(path.c_str(), nullptr), &free);
+    if (!real) throw SystemFailure(shown, "のリンク先をたどれません", errno);
+    return real.get();
+}
+
+Result Add(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out) {
+    if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
+    if (args.size() < 2) throw CommandLineError("書庫に入れるファイルまたはフォルダを指定してください。");
+    CheckAddSettings(settings);
+
+    LocaleText locale;
+    const std::string shownArchive = DisplayPath(args[0], locale);
+    std::string archivePath = args[0];
+    std::optional<FileIdentity> identity;
+    std::optional<mode_t> oldMode;
+    std::unique_ptr<ExistingArchive> existing;
+    struct stat st {};
+    if (stat(archivePath.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) throw CannotOpenArchive(shownArchive + " は通常のファイルではないため、書庫として使えません。");
+        archivePath = RealArchivePath(archivePath, shownArchive);
+        identity = FileIdentity{st.st_dev, st.st_ino};
+        oldMode = st.st_mode;
+        try {
+            // An empty file is an archive without members yet.
+            if (st.st_size > 0) existing = std::make_unique<ExistingArchive>(archivePath);
+        } catch (const Error &e) {
+            throw CorruptArchive("書庫 " + shownArchive + " を最後まで読めないため、変更しません: " + e.what());
+        }
+    } else if (errno != ENOENT) {
+        throw CannotOpenArchive(SystemFailure(shownArchive, "を調べられません", errno).what());
+    }
+    const std::string unchanged = oldMode ? "書庫 " + shownArchive + " は変更していません。"
+                                           : "書庫 " + shownArchive + " は作成していません。";
+
+    std::vector<std::string> paths(args.begin() + 1, args.end());
+    InputList inputs = CollectInputs(paths, identity, locale);
+    for (const std::string &note : inputs.notes) out.Line(note);
+    for (const std::string &failure : inputs.failures) out.Line("失敗: " + failure);
+    if (!inputs.failures.empty()) {
+        out.Line(std::to_string(inputs.failures.size()) + " 個のパスを書庫に入れられません。" + unchanged);
+        return Result::kFailed;
+    }
+    if (inputs.entries.empty()) {
+        out.Line("書庫に入れるファイルがありません。" + unchanged);
+        return Result::kFailed;
+    }
+
+    std::unordered_set<std::string> newNames;
+    for (const InputEntry &entry : inputs.entries) newNames.insert(entry.name);
+    std::unordered_set<std::string> oldNames;
+
+    try {
+        ArchiveReplacement replacement(archivePath, shownArchive, oldMode);
+        ArchiveWriter writer(replacement.TemporaryPath());
+        std::size_t kept = 0;
+        if (existing) {
+            existing->CopyPrologue(writer);
+            for (const ExistingMember &member : existing->Members()) {
+                if (newNames.count(member.name) != 0) {
+                    oldNames.insert(member.name);
+                    continue;
+                }
+                existing->CopyMember(member, writer);
+                ++kept;
+            }
+        }
+        WorkerPool pool(WorkerPool::DefaultThreads());
+        {
+            const NameEncoding encoding =
+                settings.utf8Names ? NameEncoding::Utf8 : ChooseNameEncoding(inputs.entries);
+            Packer packer(encoding, settings, replacement.Folder(), writer, pool);
+            for (const InputEntry &entry : inputs.entries) {
+                packer.Add(entry, DisplayPath(entry.path, locale), oldNames.count(entry.name) != 0, out);
+            }
+            packer.Finish(out);
+        }
+        writer.Finish();
+        replacement.Commit();
+        std::string summary = std::to_string(inputs.entries.size()) + " 個を書庫 " + shownArchive + " に入れました。";
+        if (existing) summary += "元からあった " + std::to_string(kept) + " 個はそのまま残しています。";
+        out.Line(summary);
+        return Result::kSuccess;
+    } catch (const Reported &) {
+    } catch (const Error &e) {
+        out.Line("失敗: " + std::string(e.what()));
+    }
+    out.Line(unchanged);
+    return Result::kFailed;
+}
+
+}  // namespace
+
+void CheckAddSettings(const AddSettings &settings) {
+    const std::string &m = settings.method;
+    if (m != "-lh0-" && m != "-lh5-" && m != "-lh6-" && m != "-lh7-") {
+        throw Error("圧縮方式 " + ShownText(m) + " での圧縮には対応していません (-lh5-、-lh6-、-lh7- のいずれか)。");
+    }
+    if (settings.headerLevel < 0 || settings.headerLevel > 2) {
+        throw Error("ヘッダーレベル " + std::to_string(settings.headerLevel) + " の書庫は作れません (0、1、2 のいずれか)。");
+    }
+}
+
+Result RunAddCommand(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out) {
+    return SayingFailures(out, [&] { return Add(args, settings, out); });
+}
+
+}  // namespace unlha32

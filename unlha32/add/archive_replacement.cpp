@@ -1,0 +1,63 @@
+#include "unlha32/add/archive_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "unlha32/platform/io_failure.h"
+#include "unlha32/platform/temporary_name.h"
+#include "unlha32/platform/unique_fd.h"
+
+namespace unlha32 {
+
+namespace {
+
+std::string FolderOf(const std::string &path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+ArchiveReplacement::ArchiveReplacement(const std::string &archivePath, const std::string &shown,
+                                       std::optional<mode_t> oldMode)
+    : archive_(archivePath), shown_(shown), folder_(FolderOf(archivePath)), oldMode_(oldMode) {
+    const std::string prefix = folder_ == "/" ? "/" : folder_ + "/";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = prefix + MakeTemporaryName();
+        UniqueFd fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.Valid()) {
+            temporary_ = candidate;
+            return;
+        }
+        if (errno != EEXIST) throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", errno);
+    }
+    throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", EEXIST);
+}
+
+ArchiveReplacement::~ArchiveReplacement() {
+    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void ArchiveReplacement::Commit() {
+    // The old archive's permissions, given only now: a read-only archive
+    // must still be writable while it is rebuilt.
+    if (oldMode_ && ::chmod(temporary_.c_str(), *oldMode_ & 07777) != 0) {
+        throw SystemFailure(shown_, "の属性を設定できません", errno);
+    }
+    if (::rename(temporary_.c_str(), archive_.c_str()) != 0) {
+        throw SystemFailure(shown_, "を置き換えられません", errno);
+    }
+    committed_ = true;
+    // The new name is only safe once the folder's entry is on disk too.
+    UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid() || ::fsync(folder.Get()) != 0) {
+        if (errno != EINVAL && errno != EROFS) throw SystemFailure(shown_, "の保存を確定できません", errno);
+    }
+}
+
+}  // namespace unlha32

@@ -1,0 +1,23 @@
+// Packs files as "A" does, with the method and header level given:
+//   unlha32_pack_bench METHOD LEVEL ARCHIVE PATHS...
+// Prints the command's output; exits with its result.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "unlha32/add/add_command.h"
+
+int main(int argc, char **argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s METHOD LEVEL ARCHIVE PATHS...\n", argv[0]);
+        return 2;
+    }
+    unlha32::AddSettings settings;
+    settings.method = argv[1];
+    settings.headerLevel = std::stoi(argv[2]);
+    std::vector<std::string> args(argv + 3, argv + argc);
+    unlha32::CommandOutput out;
+    const int result = static_cast<int>(unlha32::RunAddCommand(args, settings, out));
+    std::fputs(out.Text().c_str(), stdout);
+    return result;
+}

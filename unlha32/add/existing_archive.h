@@ -1,0 +1,42 @@
+// The archive that "A" adds to: its members read once, before anything is
+// written, and copied into the new archive exactly as they are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "unlha32/base/byte_streams.h"
+#include "unlha32/format/archive_reader.h"
+#include "unlha32/format/member_header.h"
+
+namespace unlha32 {
+
+struct ExistingMember {
+    MemberHeader header;
+    std::string name;  // UTF-8, as a new member of the same name would have it
+};
+
+class ExistingArchive {
+public:
+    // Reads every header. Throws CorruptArchive (or IoError) when the archive
+    // cannot be read to its end, since changing it would then lose members,
+    // and when a file that is not empty holds no member at all: it is some
+    // other file, not an archive.
+    explicit ExistingArchive(const std::string &path);
+
+    const std::vector<ExistingMember> &Members() const { return members_; }
+
+    // Bytes before the first header (a self-extracting program), copied as they are.
+    void CopyPrologue(ByteSink &out) const;
+    // The member's header and data, byte for byte.
+    void CopyMember(const ExistingMember &member, ByteSink &out) const;
+
+private:
+    void CopyRange(std::uint64_t offset, std::uint64_t size, ByteSink &out) const;
+
+    ArchiveReader reader_;
+    std::vector<ExistingMember> members_;
+};
+
+}  // namespace unlha32

@@ -1,0 +1,83 @@
+#include "unlha32/add/spill_buffer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "unlha32/platform/io_failure.h"
+#include "unlha32/platform/temporary_name.h"
+
+namespace unlha32 {
+
+namespace {
+
+void WriteAll(int fd, const std::uint8_t *data, std::size_t size, const std::string &what) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw SystemFailure(what, "に書き込めません", errno);
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+// An unnamed file in `folder`: O_TMPFILE where the file system has it, else
+// a fresh name removed at once.
+UniqueFd OpenUnnamedFile(const std::string &folder) {
+    UniqueFd fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (fd.Valid()) return fd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = folder + "/" + MakeTemporaryName();
+        UniqueFd named(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (named.Valid()) {
+            ::unlink(path.c_str());
+            return named;
+        }
+        if (errno != EEXIST) throw SystemFailure(folder, "に一時ファイルを作れません", errno);
+    }
+    throw SystemFailure(folder, "に一時ファイルを作れません", EEXIST);
+}
+
+}  // namespace
+
+SpillBuffer::SpillBuffer(std::string folder, std::size_t memoryLimit)
+    : folder_(std::move(folder)), memoryLimit_(memoryLimit) {}
+
+void SpillBuffer::Write(const std::uint8_t *data, std::size_t size) {
+    size_ += size;
+    if (!file_.Valid() && memory_.size() + size > memoryLimit_) Spill();
+    if (file_.Valid()) {
+        WriteAll(file_.Get(), data, size, folder_ + " の一時ファイル");
+    } else {
+        memory_.insert(memory_.end(), data, data + size);
+    }
+}
+
+void SpillBuffer::Spill() {
+    file_ = OpenUnnamedFile(folder_);
+    WriteAll(file_.Get(), memory_.data(), memory_.size(), folder_ + " の一時ファイル");
+    memory_.clear();
+    memory_.shrink_to_fit();
+}
+
+void SpillBuffer::CopyTo(ByteSink &out) const {
+    if (!file_.Valid()) {
+        if (!memory_.empty()) out.Write(memory_.data(), memory_.size());
+        return;
+    }
+    std::vector<std::uint8_t> chunk(1u << 20);
+    std::uint64_t offset = 0;
+    while (offset < size_) {
+        const ssize_t n = ::pread(file_.Get(), chunk.data(), chunk.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw SystemFailure(folder_ + " の一時ファイル", "を読み込めません", errno);
+        if (n == 0) throw IoError(folder_ + " の一時ファイルが途中で切れています。");
+        out.Write(chunk.data(), static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
+    }
+}
+
+}  // namespace unlha32

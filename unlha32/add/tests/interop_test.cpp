@@ -1,0 +1,136 @@
+// Archives that "A" writes, with every method and header level, extracted by
+// other LHA tools run as black boxes: the same bytes, names, times, modes
+// and links, as far as each tool restores them at all.
+//
+// What the tools do with names: lhasa and 7zz write a member's name bytes as
+// they are (Shift-JIS names come out as Shift-JIS bytes); jlha reads every
+// name as Shift-JIS and writes it in the locale's charset; bsdtar reads names
+// in the locale's charset unless told another (hdrcharset=CP932), and stops
+// at the first name it cannot convert.
+#include <gtest/gtest.h>
+
+#include "pack_fixture.h"
+#include "unlha32/test_support/test_archive.h"
+#include "unlha32/format/member_names.h"
+
+namespace unlha32::test {
+namespace {
+
+// The two kinds of archive "A" writes: every name in Shift-JIS, or (when
+// some name has no Shift-JIS form) every name in UTF-8.
+enum class Names { ShiftJis, Utf8 };
+
+struct Tool {
+    std::string name;
+    std::string program;
+    std::string command;  // {a} the archive, {o} the output folder
+    Keeps keeps;
+};
+
+std::string StoredBytes(const std::string &path) { return EncodeMemberName(path).bytes; }
+bool IsAscii(const std::string &path) {
+    for (unsigned char ch : path) {
+        if (ch >= 0x80) return false;
+    }
+    return true;
+}
+
+std::vector<Tool> Tools(Names names) {
+    const bool sjis = names == Names::ShiftJis;
+    std::vector<Tool> tools;
+    Keeps raw;  // name bytes written as they are stored
+    if (sjis) raw.name = StoredBytes;
+    tools.push_back({"lhasa", "lhasa", "cd {o} && LC_ALL=C.UTF-8 lhasa -xq {a}", raw});
+
+    Keeps bsdtar;
+    tools.push_back({"bsdtar", "bsdtar",
+                     std::string("LC_ALL=C.UTF-8 bsdtar ") + (sjis ? "--options hdrcharset=CP932 " : "") +
+                         "-xpf {a} -C {o}",
+                     bsdtar});
+
+    Keeps sevenZip = raw;
+    sevenZip.links = false;  // a link comes out as a folder named "link|target"
+    sevenZip.modes = false;
+    sevenZip.extras = true;
+    tools.push_back({"7zz", "7zz", "LC_ALL=C.UTF-8 7zz x -y -o{o} {a} >/dev/null", sevenZip});
+
+    Keeps jlha;
+    jlha.links = false;  // jlha makes no links, and restores neither modes nor times, of any archive
+    jlha.modes = false;
+    jlha.times = false;
+    jlha.extras = true;
+    if (!sjis) jlha.expects = IsAscii;  // it reads every name as Shift-JIS
+    tools.push_back({"jlha", "jlha", "cd {o} && LC_ALL=ja_JP.UTF-8 jlha xq {a}", jlha});
+    return tools;
+}
+
+std::string Fill(std::string command, const std::string &archive, const std::string &out) {
+    for (auto [key, value] : {std::pair<std::string, std::string>{"{a}", ShellQuote(archive)}, {"{o}", ShellQuote(out)}}) {
+        for (std::size_t at = command.find(key); at != std::string::npos; at = command.find(key, at + value.size())) {
+            command.replace(at, key.size(), value);
+        }
+    }
+    return command;
+}
+
+class Interop : public ::testing::TestWithParam<PackCase> {
+protected:
+    static void SetUpTestSuite() {
+        fixture_ = new TempDir;
+        MakeFixture(fixture_->Path());
+        expected_ = new Tree(ReadTree(fixture_->Path()));
+    }
+    static void TearDownTestSuite() {
+        delete expected_;
+        delete fixture_;
+    }
+    static TempDir *fixture_;
+    static Tree *expected_;
+};
+TempDir *Interop::fixture_ = nullptr;
+Tree *Interop::expected_ = nullptr;
+
+TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
+    const PackCase c = GetParam();
+    const std::string root = fixture_->Path();
+    struct Archive {
+        Names names;
+        std::vector<std::string> inputs;
+    };
+    const std::vector<Archive> archives = {
+        {Names::ShiftJis, {root + "/tree", root + "/single.txt"}},
+        {Names::Utf8, {root + "/tree", root + "/single.txt", root + "/utf8-names"}},
+    };
+    int ran = 0;
+    for (const Archive &a : archives) {
+        TempDir work;
+        const std::string archive = work / "packed.lzh";
+        std::vector<std::string> args{archive};
+        args.insert(args.end(), a.inputs.begin(), a.inputs.end());
+        std::string output;
+        ASSERT_EQ(Pack(args, {c.method, c.level}, &output), 0) << output;
+        Tree expected = *expected_;
+        if (a.names == Names::ShiftJis) {
+            std::erase_if(expected, [](const auto &e) { return e.first.rfind("utf8-names", 0) == 0; });
+        }
+        const char *label = a.names == Names::ShiftJis ? "Shift-JIS names" : "UTF-8 names";
+        for (const Tool &tool : Tools(a.names)) {
+            if (!HaveProgram(tool.program)) {
+                std::cout << tool.name << " is not installed: skipped (./run setup installs it)\n";
+                continue;
+            }
+            ++ran;
+            const std::string out = work / tool.name;
+            ASSERT_EQ(Shell("mkdir " + ShellQuote(out)), 0);
+            EXPECT_EQ(Shell(Fill(tool.command, archive, out)), 0) << tool.name << ", " << label;
+            EXPECT_EQ(CompareTrees(expected, ReadTree(out), tool.keeps), "") << tool.name << ", " << label;
+        }
+    }
+    if (ran == 0) GTEST_SKIP() << "none of lhasa, bsdtar, 7zz, jlha is installed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, Interop, ::testing::ValuesIn(AllPackCases()),
+                         [](const auto &info) { return CaseName(info.param); });
+
+}  // namespace
+}  // namespace unlha32::test

@@ -1,0 +1,165 @@
+// libunlha32.so through its C interface, as programs load it, and the unlha
+// front that runs on it.
+#include <dlfcn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "unlha32/test_support/test_archive.h"
+#include "unlha32/api/unlha32.h"
+#include "unlha32/settings/settings_file.h"
+
+namespace unlha32 {
+namespace {
+
+using UnlhaFn = int (*)(WindowHandle, char *, char *, uint32_t);
+using ConfigFn = int (*)(WindowHandle, char *, int32_t);
+using VersionFn = int16_t (*)();
+
+class CInterface : public ::testing::Test {
+protected:
+    void SetUp() override {
+        handle_ = dlopen(TAVNIX_BIN_DIR "/libunlha32.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle_, nullptr) << dlerror();
+        unlha_ = reinterpret_cast<UnlhaFn>(dlsym(handle_, "Unlha"));
+        config_ = reinterpret_cast<ConfigFn>(dlsym(handle_, "UnlhaConfigDialog"));
+        version_ = reinterpret_cast<VersionFn>(dlsym(handle_, "UnlhaGetVersion"));
+        ASSERT_TRUE(unlha_ && config_ && version_);
+    }
+    void TearDown() override {
+        if (handle_) dlclose(handle_);
+    }
+    int Call(std::string command, char *output, uint32_t size) {
+        std::vector<char> buffer(command.begin(), command.end());
+        buffer.push_back('\0');
+        return unlha_(0, buffer.data(), output, size);
+    }
+
+    void *handle_ = nullptr;
+    UnlhaFn unlha_ = nullptr;
+    ConfigFn config_ = nullptr;
+    VersionFn version_ = nullptr;
+};
+
+TEST_F(CInterface, ListsIntoTheCallersBufferWithinItsSize) {
+    test::TempDir dir;
+    std::vector<test::TestMember> members;
+    for (int i = 0; i < 200; ++i) members.push_back({.name = "member-number-" + std::to_string(i) + ".txt", .data = "x"});
+    test::WriteFile(dir / "a.lzh", test::BuildArchive(members));
+
+    std::vector<char> big(1 << 20, '#');
+    EXPECT_EQ(Call("L " + dir / "a.lzh", big.data(), static_cast<uint32_t>(big.size())), 0);
+    EXPECT_EQ(test::ListedNames(big.data()).size(), 200u);
+
+    // The program's 8000 bytes: the list is longer, cut, still terminated.
+    std::vector<char> small(8000 + 16, '#');
+    Call("L " + dir / "a.lzh", small.data(), 8000);
+    EXPECT_EQ(std::strlen(small.data()), 7999u);
+    EXPECT_EQ(small[8000], '#');
+    EXPECT_EQ(std::strncmp(small.data(), big.data(), 7999), 0);
+
+    char untouched[4] = {'#', '#', '#', '#'};
+    Call("L " + dir / "a.lzh", untouched, 0);
+    EXPECT_EQ(untouched[0], '#');
+    EXPECT_EQ(Call("L " + dir / "a.lzh", nullptr, 100), 0);
+}
+
+TEST_F(CInterface, ExtractsAndReportsFailuresInWords) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.lzh", test::BuildArchive({{.name = "x.txt", .data = "data"}}));
+    char out[4096];
+    // Two blanks before the directory, as the contents window sends them.
+    EXPECT_EQ(Call("E " + dir / "a.lzh" + "  " + dir / "t/" + " x.txt", out, sizeof out), 0) << out;
+    EXPECT_EQ(test::ReadFile(dir / "t/x.txt"), "data");
+    EXPECT_NE(Call("E " + dir / "a.lzh" + " " + dir / "t/" + " x.txt", out, sizeof out), 0);  // kept: exists
+    EXPECT_NE(std::strlen(out), 0u);
+    EXPECT_NE(unlha_(0, nullptr, out, sizeof out), 0);
+    EXPECT_NE(std::strlen(out), 0u);
+    EXPECT_NE(Call("X nothing", out, sizeof out), 0);
+}
+
+TEST_F(CInterface, VersionAndSettings) {
+    EXPECT_EQ(version_(), 100);
+    // No display for this process: the dialog is not shown, the call says
+    // so, and the option buffer is left as it was.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    char options[8] = {};
+    EXPECT_NE(config_(0, options, 1), 0);
+    EXPECT_EQ(options[0], '\0');
+    EXPECT_NE(config_(0, nullptr, 1), 0);
+}
+
+TEST_F(CInterface, EveryCallReadsTheSavedSettings) {
+    test::TempDir dir;
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    test::WriteFile(dir / "a.lzh", test::BuildArchive({{.name = "d/a.txt", .data = "a"}}));
+    char out[4096];
+
+    LibrarySettings flat;
+    flat.keepFolders = false;
+    SaveLibrarySettings(flat);
+    EXPECT_EQ(Call("E " + dir / "a.lzh" + " " + dir / "flat/", out, sizeof out), 0) << out;
+    EXPECT_EQ(test::TreeOf(dir / "flat"), std::vector<std::string>{"a.txt"});
+
+    SaveLibrarySettings(LibrarySettings{});
+    EXPECT_EQ(Call("E " + dir / "a.lzh" + " " + dir / "kept/", out, sizeof out), 0) << out;
+    EXPECT_EQ(test::TreeOf(dir / "kept"), (std::vector<std::string>{"d/", "d/a.txt"}));
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(CInterface, ExportsOnlyTheThreeFunctions) {
+    // The layers inside are linked in statically and must stay private.
+    FILE *nm = popen(("nm -D --defined-only " + test::ShellQuote(TAVNIX_BIN_DIR "/libunlha32.so") + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(nm, nullptr);
+    std::vector<std::string> symbols;
+    char line[512];
+    while (std::fgets(line, sizeof line, nm)) {
+        std::string s(line);
+        std::size_t last = s.find_last_of(' ');
+        std::string name = s.substr(last + 1);
+        name.erase(name.find_last_not_of("\n") + 1);
+        if (s.find(" T ") != std::string::npos) symbols.push_back(name);
+    }
+    pclose(nm);
+    std::sort(symbols.begin(), symbols.end());
+    EXPECT_EQ(symbols, (std::vector<std::string>{"Unlha", "UnlhaConfigDialog", "UnlhaGetVersion"}));
+}
+
+// Runs `unlha` with arguments; its exit status and standard output.
+std::pair<int, std::string> RunFront(const std::vector<std::string> &args) {
+    std::string command = test::ShellQuote(TAVNIX_BIN_DIR "/unlha");
+    for (const std::string &a : args) command += " " + test::ShellQuote(a);
+    FILE *p = popen(("LC_ALL=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(UnlhaFront, JoinsArgumentsWithBlanksAndExitsWithTheResult) {
+    test::TempDir dir;
+    test::WriteFile(dir / "my archive.lzh", test::BuildArchive({{.name = "a b.txt", .data = "ab"}, {.name = "c", .data = "c"}}));
+    auto [listStatus, list] = RunFront({"L", dir / "my archive.lzh"});
+    EXPECT_EQ(listStatus, 0) << list;
+    EXPECT_EQ(test::ListedNames(list), (std::vector<std::string>{"a?b.txt", "c"}));
+
+    auto [status, out] = RunFront({"E", dir / "my archive.lzh", dir / "out dir/", "a b.txt"});
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(test::ReadFile(dir / "out dir/a b.txt"), "ab");
+    EXPECT_FALSE(test::Exists(dir / "out dir/c"));
+
+    auto [failStatus, failOut] = RunFront({"E", dir / "my archive.lzh", dir / "out dir/", "missing"});
+    EXPECT_NE(failStatus, 0);
+    EXPECT_NE(failOut.find("missing"), std::string::npos) << failOut;
+}
+
+}  // namespace
+}  // namespace unlha32

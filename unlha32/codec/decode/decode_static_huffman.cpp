@@ -1,0 +1,183 @@
+// -lh4- to -lh7-: LZSS with blocks of static Huffman codes.
+//
+// Each block starts with its symbol count and three code tables: T (the code
+// of the C table's lengths), C (literals and match lengths in one alphabet)
+// and P (the bit count of match distances). The hot loop decodes a whole
+// chunk of output at a time with the bit buffer and the output pointer in
+// registers, one refill and one fill-level check per symbol.
+#include <cstring>
+
+#include "unlha32/codec/decode/bit_reader.h"
+#include "unlha32/codec/codec_errors.h"
+#include "unlha32/codec/decode/huffman_table.h"
+#include "unlha32/codec/decode/method_decoders.h"
+#include "unlha32/codec/decode/output_window.h"
+
+namespace unlha32::method_decoders {
+namespace {
+
+constexpr unsigned kCodes = 510;      // NC: 256 literals, then lengths 3..256
+constexpr unsigned kLengthCodes = 19; // NT
+constexpr unsigned kLengthCodeBits = 5;  // TBIT
+constexpr unsigned kCodeCountBits = 9;   // CBIT
+constexpr unsigned kMatchBias = 253;     // code c >= 256 copies c - 253 bytes
+// First-level sizes of the three tables: the C table's covers nearly every
+// code in one load and still fits the first-level cache.
+constexpr unsigned kLengthRoot = 8;
+constexpr unsigned kCodeRoot = 11;
+constexpr unsigned kPositionRoot = 10;
+
+class StaticHuffmanDecoder {
+public:
+    StaticHuffmanDecoder(ByteSource &in, unsigned positionCodes, unsigned positionBits)
+        : bits_(in),
+          positionCodes_(positionCodes),
+          positionBits_(positionBits),
+          lengthTable_(kLengthCodes, kLengthRoot),
+          codeTable_(kCodes, kCodeRoot),
+          positionTable_(positionCodes, kPositionRoot) {}
+
+    void Run(OutputWindow &window);
+
+private:
+    void ReadBlockHeader();
+    void ReadLengthCodedTable(HuffmanTable &table, unsigned maxSymbols, unsigned countBits,
+                              int zeroRunAfter);
+    void ReadCodeTable();
+
+    BitReader bits_;
+    unsigned positionCodes_;
+    unsigned positionBits_;
+    unsigned blockLeft_ = 0;
+    HuffmanTable lengthTable_;
+    HuffmanTable codeTable_;
+    HuffmanTable positionTable_;
+    std::uint8_t lengths_[kCodes];
+};
+
+// read_pt_len: the T table (zeroRunAfter = 3) and the P table (no run).
+void StaticHuffmanDecoder::ReadLengthCodedTable(HuffmanTable &table, unsigned maxSymbols,
+                                                unsigned countBits, int zeroRunAfter) {
+    const unsigned n = bits_.Bits(countBits);
+    if (n == 0) {
+        table.BuildSingle(bits_.Bits(countBits));
+        return;
+    }
+    if (n > maxSymbols) codec_errors::Corrupt(codec_errors::kTableTooLarge);
+    std::memset(lengths_, 0, maxSymbols);
+    unsigned i = 0;
+    while (i < n) {
+        unsigned len = bits_.Bits(3);
+        if (len == 7) {
+            while (bits_.Bits(1)) {
+                if (++len > HuffmanTable::kMaxCodeLength)
+                    codec_errors::Corrupt(codec_errors::kBadCodeTable);
+            }
+        }
+        lengths_[i++] = static_cast<std::uint8_t>(len);
+        if (static_cast<int>(i) == zeroRunAfter) {
+            // Zeros that an encoder may count past the table's end: they only
+            // say that the lengths there are 0, which they are anyway.
+            unsigned zeros = bits_.Bits(2);
+            while (zeros-- > 0 && i < n) lengths_[i++] = 0;
+        }
+    }
+    table.Build(lengths_, maxSymbols);
+}
+
+// read_c_len: the C table, its lengths coded with the T table.
+void StaticHuffmanDecoder::ReadCodeTable() {
+    const unsigned n = bits_.Bits(kCodeCountBits);
+    if (n == 0) {
+        codeTable_.BuildSingle(bits_.Bits(kCodeCountBits));
+        return;
+    }
+    if (n > kCodes) codec_errors::Corrupt(codec_errors::kTableTooLarge);
+    std::memset(lengths_, 0, kCodes);
+    unsigned i = 0;
+    while (i < n) {
+        bits_.Refill();
+        const std::uint32_t t = lengthTable_.Decode(bits_.state);
+        if (t >= kLengthCodes) codec_errors::Corrupt(codec_errors::kBadCode);
+        if (t > 2) {
+            lengths_[i++] = static_cast<std::uint8_t>(t - 2);
+            continue;
+        }
+        const unsigned zeros = t == 0 ? 1 : t == 1 ? bits_.Bits(4) + 3 : bits_.Bits(kCodeCountBits) + 20;
+        if (zeros > n - i) codec_errors::Corrupt(codec_errors::kTableOverrun);
+        i += zeros;  // already zero
+    }
+    codeTable_.Build(lengths_, kCodes);
+}
+
+void StaticHuffmanDecoder::ReadBlockHeader() {
+    blockLeft_ = bits_.Bits(16);
+    ReadLengthCodedTable(lengthTable_, kLengthCodes, kLengthCodeBits, 3);
+    ReadCodeTable();
+    ReadLengthCodedTable(positionTable_, positionCodes_, positionBits_, -1);
+}
+
+void StaticHuffmanDecoder::Run(OutputWindow &window) {
+    const unsigned positionCodes = positionCodes_;
+    const std::uint32_t *const codes = codeTable_.Entries();
+    const std::uint32_t *const positions = positionTable_.Entries();
+    while (window.Advance()) {
+        if (blockLeft_ == 0) {
+            ReadBlockHeader();
+            continue;  // a block may be empty
+        }
+        BitState in = bits_.state;
+        std::uint8_t *out = window.cursor;
+        std::uint8_t *const stop = window.Stop();
+        const std::uint8_t *const valid = window.valid;
+        unsigned left = blockLeft_;
+        while (left != 0 && out < stop) {
+            // One refill covers the longest symbol: 16 + 16 + 15 bits.
+            bits_.Refill(in);
+            --left;
+            std::uint32_t code = HuffmanTable::DecodeFrom(codes, kCodeRoot, in);
+            if (code < 256) {
+                // A literal takes at most 16 of the 56 bits: a second symbol
+                // can be decoded before the next refill, and if it is a
+                // literal too, it needs none.
+                *out++ = static_cast<std::uint8_t>(code);
+                if (left == 0 || out >= stop) break;
+                --left;
+                code = HuffmanTable::DecodeFrom(codes, kCodeRoot, in);
+                if (code < 256) {
+                    *out++ = static_cast<std::uint8_t>(code);
+                    continue;
+                }
+                bits_.Refill(in);
+            }
+            if (code >= kCodes) [[unlikely]]
+                codec_errors::Corrupt(codec_errors::kBadCode);
+            const std::uint32_t length = code - kMatchBias;
+            const std::uint32_t p = HuffmanTable::DecodeFrom(positions, kPositionRoot, in);
+            if (p >= positionCodes) [[unlikely]]
+                codec_errors::Corrupt(codec_errors::kBadCode);
+            std::size_t distance = 1;
+            if (p != 0) distance += (1u << (p - 1)) | in.Take(p - 1);
+            if (distance > static_cast<std::size_t>(out - valid)) [[unlikely]]
+                codec_errors::Corrupt(codec_errors::kDistanceBeforeStart);
+            CopyMatch(out, distance, length);
+            out += length;
+        }
+        blockLeft_ = left;
+        bits_.state = in;
+        window.cursor = out;
+    }
+    bits_.CheckNotOverrun();
+}
+
+}  // namespace
+
+void DecodeStaticHuffman(ByteSource &in, std::uint64_t originalSize, ByteSink &out,
+                         unsigned positionCodes, unsigned positionBits) {
+    // The longest distance the position codes can express is the window.
+    OutputWindow window(std::size_t{1} << (positionCodes - 1), originalSize, out);
+    StaticHuffmanDecoder decoder(in, positionCodes, positionBits);
+    decoder.Run(window);
+}
+
+}  // namespace unlha32::method_decoders

@@ -1,0 +1,66 @@
+#include "unlha32/codec/decode/huffman_table.h"
+
+#include <algorithm>
+
+#include "unlha32/codec/codec_errors.h"
+
+namespace unlha32 {
+
+HuffmanTable::HuffmanTable(unsigned symbols, unsigned rootBits)
+    : symbols_(symbols), rootBits_(rootBits), subMask_((1u << (kMaxCodeLength - rootBits)) - 1) {
+    // Room for the first level and one full sub-table per possible long code.
+    std::size_t subTables = std::min<std::size_t>(symbols, std::size_t{1} << rootBits);
+    entries_.reset(new std::uint32_t[(std::size_t{1} << rootBits) + subTables * (subMask_ + 1)]);
+    BuildSingle(kInvalidSymbol);
+}
+
+void HuffmanTable::BuildSingle(std::uint32_t symbol) {
+    std::fill_n(entries_.get(), std::size_t{1} << rootBits_, symbol & 0xFFFF);
+}
+
+void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
+    unsigned perLength[kMaxCodeLength + 1] = {};
+    for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
+    perLength[0] = 0;
+
+    // Kraft check, and the first canonical code of each length.
+    std::uint32_t nextCode[kMaxCodeLength + 1] = {};
+    std::int64_t room = 1;
+    std::uint32_t code = 0;
+    for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
+        room = room * 2 - perLength[len];
+        if (room < 0) codec_errors::Corrupt(codec_errors::kBadCodeTable);
+        code = (code + perLength[len - 1]) << 1;
+        nextCode[len] = code;
+    }
+
+    const std::uint32_t rootSize = 1u << rootBits_;
+    const std::uint32_t subSize = subMask_ + 1;
+    const unsigned subBits = kMaxCodeLength - rootBits_;
+    std::fill_n(entries_.get(), rootSize, kInvalidSymbol);
+    std::uint32_t nextSub = rootSize;
+
+    for (unsigned s = 0; s < count; ++s) {
+        const unsigned len = lengths[s];
+        if (len == 0) continue;
+        const std::uint32_t c = nextCode[len]++;
+        const std::uint32_t leaf = s | len << kLengthShift;
+        if (len <= rootBits_) {
+            const std::uint32_t first = c << (rootBits_ - len);
+            std::fill_n(entries_.get() + first, 1u << (rootBits_ - len), leaf);
+            continue;
+        }
+        const std::uint32_t prefix = c >> (len - rootBits_);
+        std::uint32_t &root = entries_[prefix];
+        if (!(root & kSubTable)) {
+            root = nextSub | kSubTable;
+            std::fill_n(entries_.get() + nextSub, subSize, kInvalidSymbol);
+            nextSub += subSize;
+        }
+        const std::uint32_t tail = c & ((1u << (len - rootBits_)) - 1);
+        const std::uint32_t first = (root & 0xFFFF) + (tail << (kMaxCodeLength - len));
+        std::fill_n(entries_.get() + first, 1u << (subBits - (len - rootBits_)), leaf);
+    }
+}
+
+}  // namespace unlha32

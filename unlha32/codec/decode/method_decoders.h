@@ -1,0 +1,25 @@
+// The decoders of the method families, behind DecodeMember.
+#pragma once
+
+#include <cstdint>
+
+#include "unlha32/base/byte_streams.h"
+
+namespace unlha32::method_decoders {
+
+// -lh0- -lz4- -pm0-: the data is the original bytes.
+void DecodeStored(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
+
+// -lh4- to -lh7-: static Huffman blocks. `positionCodes` is NP (14, 16 or 17)
+// and `positionBits` is PBIT (4 or 5).
+void DecodeStaticHuffman(ByteSource &in, std::uint64_t originalSize, ByteSink &out,
+                         unsigned positionCodes, unsigned positionBits);
+
+// -lh1-: adaptive Huffman over a 4 KiB window.
+void DecodeLh1(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
+
+// -lzs- and -lz5-: LArc's LZSS methods.
+void DecodeLzs(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
+void DecodeLz5(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
+
+}  // namespace unlha32::method_decoders

@@ -1,0 +1,96 @@
+// The decoders' output buffer, which is also their sliding window.
+//
+// Layout: [history | chunk | slack]. The decoders write at `cursor` and read
+// matches back from it; when the chunk is full, Flush() hands the new bytes to
+// the sink in one piece and moves the last `history` bytes to the front. The
+// slack past the chunk lets one whole match (and the 8-byte over-copy of
+// CopyMatch) land before the decoder looks at the fill level again, so the
+// hot loops check it once per symbol.
+//
+// A decoder may run past the member's size by the end of its last match; only
+// `total` bytes ever reach the sink.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "unlha32/base/byte_streams.h"
+
+namespace unlha32 {
+
+class OutputWindow {
+public:
+    static constexpr std::size_t kMaxMatch = 256;
+    static constexpr std::size_t kSlack = kMaxMatch + 64;
+
+    // `history`: how far back matches may reach. `prefill`, when given, holds
+    // `history` bytes that count as already produced (the initial dictionary
+    // of the methods that have one).
+    OutputWindow(std::size_t history, std::uint64_t total, ByteSink &sink,
+                 const std::uint8_t *prefill = nullptr);
+
+    std::uint8_t *cursor;       // next byte to write
+    const std::uint8_t *valid;  // earliest byte a match may read
+
+    // Where the hot loop must stop and call Advance(): the end of the chunk,
+    // or the end of the member when that comes first.
+    std::uint8_t *Stop() const { return stop_; }
+    // Flushes when the chunk is full. Returns false once `total` bytes have
+    // been produced (and flushed).
+    bool Advance();
+    std::uint64_t Remaining() const {
+        return total_ - flushed_ - static_cast<std::uint64_t>(cursor - chunk_);
+    }
+
+private:
+    void UpdateStop();
+
+    std::size_t history_;
+    std::uint64_t total_;
+    ByteSink &sink_;
+    // Not zeroed: the decoders read only bytes they wrote or the prefill.
+    std::unique_ptr<std::uint8_t[]> storage_;
+    std::uint8_t *chunk_;        // first byte not yet flushed
+    std::uint8_t *chunkEnd_;
+    std::uint8_t *stop_;
+    std::uint64_t flushed_ = 0;  // bytes already given to the sink
+};
+
+// Copies a match of `length` bytes from `distance` bytes back (1 <= distance,
+// overlapping allowed: a short distance repeats a pattern). May write up to
+// 16 bytes past the end of the match.
+inline void CopyMatch(std::uint8_t *out, std::size_t distance, std::size_t length) {
+    const std::uint8_t *src = out - distance;
+    std::uint8_t *const end = out + length;
+    if (distance >= 16) {
+        do {
+            std::memcpy(out, src, 16);
+            out += 16;
+            src += 16;
+        } while (out < end);
+    } else if (distance >= 8) {
+        do {
+            std::memcpy(out, src, 8);
+            out += 8;
+            src += 8;
+        } while (out < end);
+    } else if (distance == 1) {
+        std::uint64_t pattern = 0x0101010101010101ull * *src;
+        do {
+            std::memcpy(out, &pattern, 8);
+            out += 8;
+        } while (out < end);
+    } else {
+        // Short distances: byte by byte until the pattern spans 8 bytes.
+        while (out < end && out - src < 8) *out++ = *src++;
+        while (out < end) {
+            std::memcpy(out, src, 8);
+            out += 8;
+            src += 8;
+        }
+    }
+}
+
+}  // namespace unlha32

@@ -1,0 +1,21 @@
+// The library's one entry: a command line in, words and a result out.
+#pragma once
+
+#include <string_view>
+
+#include "unlha32/base/result.h"
+
+#include "unlha32/pipeline/command_output.h"
+#include "unlha32/extract/overwrite_prompt.h"
+#include "unlha32/settings/library_settings.h"
+
+namespace unlha32 {
+
+// Runs `commandLine` (in the caller's character set) as `settings` say
+// (the user's, read by the caller once per command). Never throws: every
+// failure, bad command lines included, ends up as words in `out` and a
+// non-zero result.
+Result RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out,
+               const LibrarySettings &settings = {});
+
+}  // namespace unlha32

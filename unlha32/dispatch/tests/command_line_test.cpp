@@ -1,0 +1,64 @@
+#include "unlha32/dispatch/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "unlha32/cli/command_join.h"
+
+namespace unlha32 {
+namespace {
+
+struct SplitCase {
+    const char *line;
+    std::vector<std::string> words;
+};
+
+TEST(SplitCommandLine, SplitsOnRunsOfBlanksAndHonoursQuotes) {
+    const SplitCase cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"L a.lzh", {"L", "a.lzh"}},
+        {"E  /x/a.lzh  /x/ one two", {"E", "/x/a.lzh", "/x/", "one", "two"}},  // two blanks as one
+        {"E\ta.lzh", {"E", "a.lzh"}},
+        {"L \"my files/a b.lzh\"", {"L", "my files/a b.lzh"}},
+        {"E a.lzh \"\"", {"E", "a.lzh", ""}},
+        {"E a\" \"b c", {"E", "a b", "c"}},
+        {"L a.lzh\r\n", {"L", "a.lzh"}},
+        {"E a.lzh d/ one\r\n two", {"E", "a.lzh", "d/", "one", "two"}},
+        {"E a.lzh 日本語.txt", {"E", "a.lzh", "日本語.txt"}},
+    };
+    for (const SplitCase &c : cases) {
+        EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
+    }
+}
+
+TEST(SplitCommandLine, RejectsAnOpenQuote) {
+    EXPECT_THROW(SplitCommandLine("E \"/a b/x.lzh\" \"/a b/ one"), CommandLineError);
+}
+
+TEST(ParseCommand, ReadsTheLetterInEitherCase) {
+    EXPECT_EQ(ParseCommand("L a.lzh").letter, 'L');
+    EXPECT_EQ(ParseCommand("e a.lzh").letter, 'E');
+    EXPECT_EQ(ParseCommand("  E a.lzh x").args, (std::vector<std::string>{"a.lzh", "x"}));
+}
+
+TEST(ParseCommand, RejectsWhatIsNoCommand) {
+    for (const char *line : {"", "   ", "List a.lzh", "7 a.lzh", "- a"}) {
+        try {
+            ParseCommand(line);
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const CommandLineError &e) {
+            EXPECT_FALSE(std::string(e.what()).empty());
+        }
+    }
+}
+
+TEST(JoinCommandLine, QuotesWhatHasBlanksAndRefusesQuotes) {
+    EXPECT_EQ(JoinCommandLine({"E", "a b.lzh", "out/", "", "x"}), "E \"a b.lzh\" out/ \"\" x");
+    EXPECT_EQ(SplitCommandLine(*JoinCommandLine({"E", "a b.lzh", "-x", "t\tab"})),
+              (std::vector<std::string>{"E", "a b.lzh", "-x", "t\tab"}));
+    EXPECT_FALSE(JoinCommandLine({"L", "a\"b.lzh"}));
+    EXPECT_FALSE(JoinCommandLine({"L", "a\nb.lzh"}));
+}
+
+}  // namespace
+}  // namespace unlha32

@@ -1,0 +1,452 @@
+#include "unlha32/extract/extract_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <future>
+#include <new>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "unlha32/codec/crc16.h"
+#include "unlha32/codec/decode/decoder.h"
+#include "unlha32/pipeline/archive_range_source.h"
+#include "unlha32/platform/charset.h"
+#include "unlha32/extract/member_selector.h"
+#include "unlha32/base/printable_text.h"
+#include "unlha32/pipeline/worker_pool.h"
+#include "unlha32/format/archive_reader.h"
+#include "unlha32/format/member_names.h"
+#include "unlha32/format/name_charset.h"
+#include "unlha32/platform/charset.h"
+#include "unlha32/platform/io_failure.h"
+#include "unlha32/platform/member_path.h"
+#include "unlha32/platform/target_directory.h"
+
+namespace unlha32 {
+
+namespace {
+
+struct Member {
+    MemberHeader header;
+    SelectableMember names;  // UTF-8 name and shown name
+};
+
+// Counts and checksums the bytes on their way into the file.
+class CheckingSink : public ByteSink {
+public:
+    explicit CheckingSink(ByteSink &inner) : inner_(inner) {}
+    void Write(const std::uint8_t *data, std::size_t size) override {
+        crc_ = Crc16(crc_, data, size);
+        count_ += size;
+        inner_.Write(data, size);
+    }
+    std::uint16_t Crc() const { return crc_; }
+    std::uint64_t Count() const { return count_; }
+
+private:
+    ByteSink &inner_;
+    std::uint16_t crc_ = 0;
+    std::uint64_t count_ = 0;
+};
+
+// Closes the archive's data descriptor on every way out.
+class ReadFd {
+public:
+    explicit ReadFd(const std::string &path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) throw SystemFailure(path, "を開けません", errno);
+    }
+    ~ReadFd() { close(fd_); }
+    ReadFd(const ReadFd &) = delete;
+    ReadFd &operator=(const ReadFd &) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A member's name as the file system stores it: in the locale's character
+// set where the name has a form there, else (a "C" locale, a character the
+// set lacks) in UTF-8, which is what Linux file systems hold in practice.
+std::string FileSystemName(const std::string &utf8, bool localeIsUtf8, const std::string &charset) {
+    if (localeIsUtf8) return utf8;
+    std::optional<std::string> converted = ConvertCharset(utf8, "UTF-8", charset.c_str());
+    return converted ? *converted : utf8;
+}
+
+// A member name given on the command line, as UTF-8 for matching.
+std::string ArgumentText(const std::string &bytes, LocaleText &locale) {
+    if (locale.IsValid(bytes)) return locale.ToUtf8(bytes);
+    if (IsValidUtf8(bytes)) return bytes;
+    return locale.ToUtf8(bytes);
+}
+
+std::optional<mode_t> PermissionBits(const MemberHeader &header) {
+    if (!header.unixMode) return std::nullopt;
+    return static_cast<mode_t>(*header.unixMode & 0777);
+}
+
+// Extracts the selected members in archive order. Files are decoded on the
+// worker threads, several at a time; everything that touches the target
+// folder (names, existing entries, folders, links, giving files their names)
+// and everything said in the output happens here, in archive order. A member
+// that could interfere with one still being decoded (the same path, or one
+// inside the other) waits until those before it are done, and so do folders
+// and links, so the result is the one that extracting one member after the
+// other would give.
+class Extractor {
+public:
+    Extractor(TargetDirectory &target, const ExtractOptions &options, OverwritePrompt &prompt, CommandOutput &out,
+              int archiveFd, const std::string &archivePath, WorkerPool &pool)
+        : target_(target), options_(options), prompt_(prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
+          pool_(pool), window_(std::max(1u, pool.Threads() * 8)), localeIsUtf8_(LocaleIsUtf8()),
+          charset_(LocaleCharset()) {}
+
+    ~Extractor() {
+        // Only on an exception's way out: wait for the workers, whose files
+        // are then dropped.
+        for (Slot &slot : slots_) {
+            if (slot.decoding.valid()) slot.decoding.wait();
+        }
+    }
+
+    void Add(std::unique_ptr<Member> member) {
+        if (cancelled_) {
+            ++notDone_;
+            return;
+        }
+        Slot slot;
+        slot.member = std::move(member);
+        try {
+            Start(slot);
+        } catch (const Error &e) {
+            slot.failure = e.what();
+        }
+        slots_.push_back(std::move(slot));
+        while (!slots_.empty() && (slots_.size() >= window_ || !slots_.front().decoding.valid())) SettleFront();
+    }
+
+    void Finish() {
+        while (!slots_.empty()) SettleFront();
+    }
+
+    std::uint64_t Extracted() const { return extracted_; }
+    std::uint64_t Failed() const { return failed_; }
+    // Members not extracted by the user's answer or the settings, and
+    // members left out after a cancel.
+    std::uint64_t Kept() const { return kept_; }
+    std::uint64_t NotDone() const { return notDone_; }
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    enum class Outcome { Pending, Extracted, Kept, Cancelled, Left };  // Left: a folder not made, said nowhere
+
+    struct Slot {
+        std::unique_ptr<Member> member;  // the worker reads its header
+        std::vector<std::string> notes;
+        std::string path;  // joined components of a file being decoded
+        std::unique_ptr<PendingFile> file;
+        bool replace = false;
+        std::future<void> decoding;
+        std::unique_ptr<std::string> decodeFailure = std::make_unique<std::string>();  // set by the worker
+        Outcome outcome = Outcome::Pending;
+        std::string failure;
+    };
+
+    // Does what can be done at once; a file goes to a worker.
+    void Start(Slot &slot) {
+        const MemberHeader &header = slot.member->header;
+        SafePath safe;
+        try {
+            safe = SanitizeMemberPath(FileSystemName(slot.member->names.name, localeIsUtf8_, charset_));
+        } catch (const InvalidMemberPath &) {
+            // A folder entry without a usable name (some Unix tools store
+            // the archive's top as an empty name) is the target itself,
+            // which is there already.
+            if (header.isDirectory && !header.linkTarget) {
+                slot.outcome = Outcome::Extracted;
+                return;
+            }
+            throw;
+        }
+        if (!options_.keepFolders) {
+            if (header.isDirectory && !header.linkTarget) {
+                slot.outcome = Outcome::Left;
+                return;
+            }
+            safe.components = {safe.components.back()};
+        }
+        const std::string display = DisplayText(target_.DisplayPath(safe.components));
+        if (safe.droppedParts) {
+            slot.notes.push_back("注意: " + slot.member->names.shown + " の書庫の外を指す部分を取り除き、" + display +
+                                 " に展開します。");
+        }
+        if (header.linkTarget || header.isDirectory) {
+            // Links see every earlier member in place: where a link may
+            // lead depends on what is there. A folder only waits for the
+            // files still being decoded at, in or above its own path, so
+            // archives that store a folder entry before every few files
+            // keep the workers busy.
+            if (header.linkTarget || OverlapsDecoding(JoinComponents(safe.components))) Finish();
+            if (header.isDirectory) {
+                target_.MakeDirectory(safe.components, PermissionBits(header), header.mtime);
+                slot.outcome = Outcome::Extracted;
+                return;
+            }
+            const Replacement replacement = DecideReplacement(safe.components, display, header.mtime);
+            if (!Proceeds(replacement, slot)) return;
+            std::string linkTarget =
+                FileSystemName(DecodeMemberText(*header.linkTarget, header), localeIsUtf8_, charset_);
+            target_.MakeSymlink(safe.components, linkTarget, replacement == Replacement::Replace, header.mtime);
+            slot.outcome = Outcome::Extracted;
+            return;
+        }
+        if (!CanDecode(header.method)) {
+            throw UnsupportedMethod("圧縮方式 " + ShownText(header.method) + " には対応していません。");
+        }
+        slot.path = JoinComponents(safe.components);
+        if (OverlapsDecoding(slot.path)) Finish();
+        const Replacement replacement = DecideReplacement(safe.components, display, header.mtime);
+        if (!Proceeds(replacement, slot)) return;
+        slot.replace = replacement == Replacement::Replace;
+        slot.file = target_.BeginFile(safe.components);
+        PendingFile *file = slot.file.get();
+        std::string *failure = slot.decodeFailure.get();
+        const int fd = archiveFd_;
+        const std::string *archivePath = &archivePath_;
+        slot.decoding = pool_.Run([file, failure, fd, archivePath, &header] {
+            // The reason travels back as words: an exception object stays on
+            // the thread that threw it.
+            try {
+                CheckingSink sink(*file);
+                ArchiveRangeSource source(fd, *archivePath, header.dataOffset, header.compressedSize);
+                DecodeMember(header.method, source, header.originalSize, sink);
+                if (sink.Count() != header.originalSize) {
+                    throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
+                }
+                if (sink.Crc() != header.crc) {
+                    throw CorruptArchive("CRC が一致しません (データが壊れています)。");
+                }
+                file->Flush();
+            } catch (const std::bad_alloc &) {
+                *failure = "メモリが足りません。";
+            } catch (const std::exception &e) {
+                *failure = e.what();
+                if (failure->empty()) *failure = "展開できませんでした。";
+            }
+        });
+    }
+
+    // Waits for the oldest member, gives its file its name, and says how it went.
+    void SettleFront() {
+        Slot slot = std::move(slots_.front());
+        slots_.pop_front();
+        if (slot.decoding.valid()) {
+            slot.decoding.get();
+            if (!slot.decodeFailure->empty()) {
+                slot.failure = *slot.decodeFailure;
+            } else {
+                try {
+                    slot.file->Commit(PermissionBits(slot.member->header), slot.member->header.mtime, slot.replace);
+                    slot.outcome = Outcome::Extracted;
+                } catch (const Error &e) {
+                    slot.failure = e.what();
+                }
+            }
+            slot.file.reset();  // an uncommitted file is removed here, in order
+        }
+        for (const std::string &note : slot.notes) out_.Line(note);
+        const std::string &shown = slot.member->names.shown;
+        if (!slot.failure.empty()) {
+            ++failed_;
+            out_.Line("失敗: " + shown + " : " + slot.failure);
+            return;
+        }
+        switch (slot.outcome) {
+            case Outcome::Extracted:
+                ++extracted_;
+                out_.Line("展開: " + shown);
+                break;
+            case Outcome::Kept:
+                ++kept_;
+                out_.Line("残す: " + shown + " : 同じ名前のファイルが既にあるため、上書きせずに残しました。");
+                break;
+            case Outcome::Cancelled:
+                ++notDone_;
+                out_.Line("中止: 上書きの確認で取り消されたため、残りのファイルは展開しません。");
+                break;
+            case Outcome::Pending:
+            case Outcome::Left:
+                break;
+        }
+    }
+
+    // True when `path` is, holds or lies in a file still being decoded.
+    bool OverlapsDecoding(const std::string &path) const {
+        for (const Slot &slot : slots_) {
+            if (!slot.decoding.valid()) continue;
+            const std::string &other = slot.path;
+            const std::string &shorter = other.size() < path.size() ? other : path;
+            const std::string &longer = other.size() < path.size() ? path : other;
+            if (longer.compare(0, shorter.size(), shorter) == 0 &&
+                (longer.size() == shorter.size() || longer[shorter.size()] == '/')) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // What to do about what sits at `components` already.
+    enum class Replacement { WriteNew, Replace, Keep, Cancel };
+
+    // Marks the slot for a member that is not to be written; true when it is.
+    bool Proceeds(Replacement replacement, Slot &slot) {
+        if (replacement == Replacement::Keep) slot.outcome = Outcome::Kept;
+        if (replacement == Replacement::Cancel) slot.outcome = Outcome::Cancelled;
+        return replacement == Replacement::WriteNew || replacement == Replacement::Replace;
+    }
+
+    Replacement DecideReplacement(const std::vector<std::string> &components, const std::string &display,
+                                  std::int64_t memberTime) {
+        EntryKind existing = target_.Existing(components);
+        if (existing == EntryKind::Nothing) return Replacement::WriteNew;
+        if (existing == EntryKind::Directory || existing == EntryKind::Other) {
+            throw IoError(display + " には同じ名前のフォルダ (または特殊なファイル) があるため、展開できません。");
+        }
+        switch (options_.existingFiles) {
+            case ExistingFileAction::Overwrite: return Replacement::Replace;
+            case ExistingFileAction::Skip: return Replacement::Keep;
+            case ExistingFileAction::OverwriteIfNewer:
+                return MemberIsNewer(components, memberTime) ? Replacement::Replace : Replacement::Keep;
+            case ExistingFileAction::Ask: break;
+        }
+        if (overwriteAll_) return Replacement::Replace;
+        switch (prompt_.Ask(display)) {
+            case OverwriteChoice::Overwrite: return Replacement::Replace;
+            case OverwriteChoice::OverwriteAll: overwriteAll_ = true; return Replacement::Replace;
+            case OverwriteChoice::Skip: return Replacement::Keep;
+            case OverwriteChoice::Cancel: cancelled_ = true; return Replacement::Cancel;
+        }
+        return Replacement::Keep;
+    }
+
+    // Whether the member's time is later than that of the entry at
+    // `components`. An entry whose time cannot be read is kept.
+    bool MemberIsNewer(const std::vector<std::string> &components, std::int64_t memberTime) const {
+        const std::optional<std::int64_t> existing = target_.ModificationTime(components);
+        return existing && memberTime > *existing;
+    }
+
+    // A file-system path as UTF-8 text for the output.
+    std::string DisplayText(const std::string &fileSystemPath) { return locale_.ToUtf8(fileSystemPath); }
+
+    TargetDirectory &target_;
+    const ExtractOptions &options_;
+    OverwritePrompt &prompt_;
+    CommandOutput &out_;
+    int archiveFd_;
+    const std::string &archivePath_;
+    WorkerPool &pool_;
+    std::size_t window_;
+    bool localeIsUtf8_;
+    std::string charset_;
+    LocaleText locale_;
+    std::deque<Slot> slots_;
+    bool overwriteAll_ = false;
+    bool cancelled_ = false;
+    std::uint64_t extracted_ = 0;
+    std::uint64_t failed_ = 0;
+    std::uint64_t kept_ = 0;
+    std::uint64_t notDone_ = 0;
+};
+
+// A header with its names worked out.
+std::unique_ptr<Member> Describe(MemberHeader header, LocaleText &locale) {
+    auto member = std::make_unique<Member>(Member{std::move(header), {}});
+    member->names.name = DecodeMemberText(member->header.path, member->header);
+    // The shown name as it came back through the caller's charset.
+    member->names.shown = locale.ToUtf8(locale.FromUtf8(ShownName(member->names.name)));
+    return member;
+}
+
+// "3 個のファイルを展開しました。1 個は失敗しました。"
+std::string ExtractionSummary(std::uint64_t extracted, std::uint64_t failed, std::uint64_t kept, std::uint64_t notDone) {
+    std::string line = std::to_string(extracted) + " 個のファイルを展開しました。";
+    if (failed > 0) line += std::to_string(failed) + " 個は失敗しました。";
+    if (kept > 0) line += std::to_string(kept) + " 個は既にあるファイルを残しました。";
+    if (notDone > 0) line += std::to_string(notDone) + " 個は中止のため展開していません。";
+    return line;
+}
+
+}  // namespace
+
+Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out,
+                   const ExtractOptions &options) {
+    LocaleText locale;
+    std::vector<std::string> patterns;
+    for (const std::string &argument : arguments.members) patterns.push_back(ArgumentText(argument, locale));
+    MemberSelector selector(patterns);
+
+    // Members stream through one at a time, so memory stays the same
+    // whatever the archive holds. With names given, one walk over the
+    // headers comes first: a name that some member has exactly must win over
+    // its wildcard reading wherever that member stands.
+    ArchiveReader reader(arguments.archive);
+    if (!patterns.empty()) {
+        ArchiveReader names(arguments.archive);
+        try {
+            while (std::optional<MemberHeader> header = names.Next()) selector.Observe(Describe(std::move(*header), locale)->names);
+        } catch (const Error &) {
+            // Said below, when extraction reaches the same place.
+        }
+    }
+
+    const std::string directory = arguments.directory ? *arguments.directory : ArchiveDirectory(arguments.archive);
+    TargetDirectory target(directory);
+    ReadFd archive(arguments.archive);
+    WorkerPool pool(WorkerPool::DefaultThreads());
+    std::uint64_t extracted = 0, failed = 0, kept = 0, notDone = 0;
+    bool cancelled = false;
+    std::string readFailure;
+    {
+        Extractor extractor(target, options, prompt, out, archive.Get(), arguments.archive, pool);
+        try {
+            while (std::optional<MemberHeader> header = reader.Next()) {
+                std::unique_ptr<Member> member = Describe(std::move(*header), locale);
+                if (selector.Selects(member->names)) extractor.Add(std::move(member));
+            }
+        } catch (const Error &e) {
+            readFailure = e.what();
+        }
+        extractor.Finish();
+        extracted = extractor.Extracted();
+        failed = extractor.Failed();
+        kept = extractor.Kept();
+        notDone = extractor.NotDone();
+        cancelled = extractor.Cancelled();
+    }
+    try {
+        target.Finish();
+    } catch (const Error &e) {
+        ++failed;
+        out.Line("失敗: " + std::string(e.what()));
+    }
+    for (const std::string &unused : selector.Unused()) {
+        ++failed;
+        out.Line("失敗: " + ShownText(unused) + " : 書庫にこの名前のファイルはありません。");
+    }
+    if (!readFailure.empty()) out.Line("失敗: 書庫を最後まで読めません: " + readFailure);
+    out.Line(ExtractionSummary(extracted, failed, kept, notDone));
+    Result result = Result::kSuccess;
+    if (kept > 0) result = Worse(result, Result::kKept);
+    if (failed > 0) result = Worse(result, Result::kFailed);
+    if (!readFailure.empty()) result = Worse(result, Result::kDamaged);
+    if (cancelled) result = Worse(result, Result::kCancelled);
+    return result;
+}
+
+}  // namespace unlha32

@@ -1,0 +1,37 @@
+// "E": extracts the members that the arguments select (member_selector.h),
+// or all of them, into the target folder, through the file-system layer that
+// keeps every write inside it (platform/target_directory.h).
+//
+// Each file is decoded into a temporary file beside its final name, its
+// length and CRC-16 checked, and only then given its name; a member that
+// fails leaves nothing behind and the others go on. An existing file is
+// replaced only when the OverwritePrompt says so. The output has one line per
+// member extracted, one per member that failed with the reason, and a
+// summary. The result is kSuccess only when every requested member was
+// extracted; members kept by the user's answer or the settings give kKept.
+#pragma once
+
+#include "unlha32/base/result.h"
+#include "unlha32/extract/extract_arguments.h"
+#include "unlha32/pipeline/command_output.h"
+#include "unlha32/extract/overwrite_prompt.h"
+#include "unlha32/settings/library_settings.h"
+
+namespace unlha32 {
+
+// The user's settings for "E".
+struct ExtractOptions {
+    // An existing file: Ask goes to the OverwritePrompt; OverwriteIfNewer
+    // replaces it only when the member's time is later than the file's.
+    ExistingFileAction existingFiles = ExistingFileAction::Ask;
+    // false: every file and link goes straight into the target folder and
+    // folder entries make nothing.
+    bool keepFolders = true;
+};
+
+// `arguments` in the caller's character set (file-system paths stay bytes;
+// member names are read as text).
+Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out,
+                   const ExtractOptions &options = {});
+
+}  // namespace unlha32

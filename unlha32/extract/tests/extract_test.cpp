@@ -1,0 +1,206 @@
+// "E" on small archives built byte by byte: what is extracted, what is kept
+// out, and what the output and the result say.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "unlha32/api/unlha32.h"
+#include "unlha32/test_support/test_archive.h"
+
+namespace unlha32 {
+namespace {
+
+using test::BuildArchive;
+using test::TempDir;
+using test::TestMember;
+using Tree = std::vector<std::string>;
+
+bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+// Everything under `root` that is not under `root/t/` (the target).
+Tree OutsideTarget(const std::string &root) {
+    Tree outside;
+    for (const std::string &entry : test::TreeOf(root)) {
+        if (entry.rfind("t/", 0) != 0) outside.push_back(entry);
+    }
+    return outside;
+}
+
+TEST(ExtractCommand, ExtractsEverythingWithFoldersModesAndTimes) {
+    TempDir dir;
+    test::WriteFile(dir / "a.lzh", BuildArchive({
+        {.name = "top.txt", .data = "top", .unixMode = 0104755},  // setuid must not survive
+        {.name = "sub", .unixMode = 040750, .directory = true, .mtime = 1000000000},
+        {.name = "sub/deeper/file.bin", .data = std::string(70000, 'z'), .unixMode = 0100600},
+        {.name = "sub/link", .unixMode = 0120777, .linkTarget = "deeper/file.bin"},
+    }));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
+    ASSERT_EQ(r.result, 0) << r.output;
+    EXPECT_EQ(test::TreeOf(dir / "t"), (Tree{"sub/", "sub/deeper/", "sub/deeper/file.bin", "sub/link", "top.txt"}));
+    EXPECT_EQ(test::ReadFile(dir / "t/sub/link"), std::string(70000, 'z'));
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "t/top.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_EQ(st.st_mtime, 1262304000);
+    ASSERT_EQ(stat((dir / "t/sub/deeper/file.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(stat((dir / "t/sub").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    EXPECT_EQ(st.st_mtime, 1000000000);
+    EXPECT_TRUE(Contains(r.output, "4 個のファイルを展開しました")) << r.output;
+}
+
+TEST(ExtractCommand, WithoutADirectoryWritesBesideTheArchive) {
+    TempDir dir;
+    test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "here.txt", .data = "here"}}));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh");
+    EXPECT_EQ(r.result, 0) << r.output;
+    EXPECT_EQ(test::ReadFile(dir / "here.txt"), "here");
+}
+
+TEST(ExtractCommand, NamesAndPatternsSelectMembers) {
+    TempDir dir;
+    test::WriteFile(dir / "a.lzh", BuildArchive({
+        {.name = "file1.txt", .data = "1"},
+        {.name = "file2-1.txt", .data = "21"},
+        {.name = "file2-2.txt", .data = "22"},
+        {.name = "docs/readme.txt", .data = "r"},
+        {.name = "file3.bin", .data = "3"},
+        {.name = "file*", .data = "a stored name with a star, last in the archive"},
+    }));
+    struct Case {
+        const char *arguments;
+        Tree tree;
+    };
+    const Case cases[] = {
+        {"file1.txt", {"file1.txt"}},
+        {"file2-*", {"file2-1.txt", "file2-2.txt"}},
+        {"*.txt", {"docs/", "docs/readme.txt", "file1.txt", "file2-1.txt", "file2-2.txt"}},
+        {"file?.*", {"file1.txt", "file3.bin"}},
+        {"docs", {"docs/", "docs/readme.txt"}},
+        {"./file3.bin file1.txt", {"file1.txt", "file3.bin"}},
+        {"file*", {"file*"}},  // the exact name wins over the pattern
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        std::string out = dir / ("out" + std::to_string(round++));
+        test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + out + "/ " + c.arguments);
+        EXPECT_EQ(r.result, 0) << c.arguments << "\n" << r.output;
+        EXPECT_EQ(test::TreeOf(out), c.tree) << c.arguments;
+    }
+}
+
+TEST(ExtractCommand, ANameThatIsNotInTheArchiveFails) {
+    TempDir dir;
+    test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "there.txt", .data = "x"}}));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/ there.txt nowhere.txt");
+    EXPECT_NE(r.result, 0);
+    EXPECT_TRUE(Contains(r.output, "nowhere.txt")) << r.output;
+    EXPECT_EQ(test::ReadFile(dir / "t/there.txt"), "x");
+}
+
+TEST(ExtractCommand, HostileNamesStayInsideTheTarget) {
+    TempDir dir;
+    mkdir((dir / "outside").c_str(), 0755);
+    test::WriteFile(dir / "a.lzh", BuildArchive({
+        {.name = "../evil1.txt", .data = "1"},
+        {.name = "foo/../../evil2.txt", .data = "2"},
+        {.name = dir / "outside/absolute.txt", .data = "3"},
+        {.name = "C:\\windows\\drive.txt", .data = "4"},
+        {.name = "..\\..\\back.txt", .data = "5"},
+    }));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
+    EXPECT_EQ(OutsideTarget(dir.Path()), (Tree{"a.lzh", "outside/"})) << r.output;
+    // Each is written inside instead, under what is left of its name.
+    EXPECT_EQ(test::ReadFile(dir / "t/evil1.txt"), "1") << r.output;
+    EXPECT_EQ(test::ReadFile(dir / "t/evil2.txt"), "2");
+    EXPECT_EQ(test::ReadFile(dir / "t" + dir.Path() + "/outside/absolute.txt"), "3");
+    EXPECT_TRUE(Contains(r.output, "注意")) << r.output;
+}
+
+TEST(ExtractCommand, LinksCannotLeadWritesOutside) {
+    TempDir dir;
+    mkdir((dir / "outside").c_str(), 0755);
+    mkdir((dir / "t").c_str(), 0755);
+    // A link already in the target that points out.
+    ASSERT_EQ(symlink((dir / "outside").c_str(), (dir / "t/planted").c_str()), 0);
+    test::WriteFile(dir / "a.lzh", BuildArchive({
+        {.name = "up", .linkTarget = "../outside"},
+        {.name = "up/through-up.txt", .data = "1"},
+        {.name = "abs", .linkTarget = dir / "outside"},
+        {.name = "abs/through-abs.txt", .data = "2"},
+        {.name = "planted/through-planted.txt", .data = "3"},
+        {.name = "fine", .linkTarget = "sub/x"},
+    }));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
+    EXPECT_NE(r.result, 0) << r.output;
+    EXPECT_EQ(test::TreeOf(dir / "outside"), Tree{}) << r.output;
+    EXPECT_EQ(OutsideTarget(dir.Path()), (Tree{"a.lzh", "outside/"}));
+    EXPECT_TRUE(Contains(r.output, "失敗: up ")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "失敗: abs ")) << r.output;
+    char target[64] = {};
+    EXPECT_GT(readlink((dir / "t/fine").c_str(), target, sizeof target - 1), 0);  // inside: made
+}
+
+TEST(ExtractCommand, ABadMemberLeavesNothingAndTheOthersAreExtracted) {
+    TempDir dir;
+    test::WriteFile(dir / "a.lzh", BuildArchive({
+        {.name = "bad.txt", .data = "corrupted", .crc = 0x1234},
+        {.name = "good.txt", .data = "fine"},
+        {.name = "rare.bin", .data = "????", .method = "-lh2-"},
+        {.name = "last.txt", .data = "last"},
+    }));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
+    EXPECT_NE(r.result, 0);
+    EXPECT_EQ(test::TreeOf(dir / "t"), (Tree{"good.txt", "last.txt"})) << r.output;  // no temporary files left
+    EXPECT_TRUE(Contains(r.output, "失敗: bad.txt : CRC")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "失敗: rare.bin : 圧縮方式 -lh2- には対応していません")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "2 個は失敗しました")) << r.output;
+}
+
+TEST(ExtractCommand, TruncatedDataFailsCleanly) {
+    TempDir dir;
+    std::string archive = BuildArchive({{.name = "ok.txt", .data = "ok"}, {.name = "long.txt", .data = std::string(5000, 'L')}});
+    test::WriteFile(dir / "a.lzh", archive.substr(0, archive.size() - 1000));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
+    EXPECT_NE(r.result, 0);
+    EXPECT_EQ(test::TreeOf(dir / "t"), Tree{"ok.txt"}) << r.output;
+    EXPECT_TRUE(Contains(r.output, "失敗: long.txt")) << r.output;
+}
+
+TEST(ExtractCommand, AnExistingFileIsKeptWithoutConsent) {
+    TempDir dir;
+    mkdir((dir / "t").c_str(), 0755);
+    test::WriteFile(dir / "t/mine.txt", "my own work");
+    test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "mine.txt", .data = "archived"}, {.name = "new.txt", .data = "n"}}));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
+    EXPECT_EQ(r.result, UNLHA32_KEPT);
+    EXPECT_EQ(test::ReadFile(dir / "t/mine.txt"), "my own work");
+    EXPECT_EQ(test::ReadFile(dir / "t/new.txt"), "n");
+    EXPECT_TRUE(Contains(r.output, "残す: mine.txt : 同じ名前のファイルが既にある")) << r.output;
+}
+
+TEST(ExtractCommand, BadCommandLinesSayWhatIsWrong) {
+    TempDir dir;
+    struct Case {
+        std::string line, says;
+    };
+    const Case cases[] = {
+        {"E", "書庫ファイルが指定されていません"},
+        {"Q x.lzh", "不明"},
+        {"", "コマンドが指定されていません"},
+        {"E " + dir / "none.lzh", "none.lzh"},
+        {"L \"unclosed", "引用符"},
+    };
+    for (const Case &c : cases) {
+        test::CommandResult r = test::Run(c.line);
+        EXPECT_NE(r.result, 0) << c.line;
+        EXPECT_TRUE(Contains(r.output, c.says)) << c.line << "\n" << r.output;
+    }
+}
+
+}  // namespace
+}  // namespace unlha32

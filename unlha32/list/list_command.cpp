@@ -1,0 +1,136 @@
+#include "unlha32/list/list_command.h"
+
+#include "unlha32/pipeline/failure_words.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <ctime>
+
+#include "unlha32/platform/charset.h"
+#include "unlha32/base/printable_text.h"
+#include "unlha32/base/error.h"
+#include "unlha32/format/archive_reader.h"
+#include "unlha32/format/member_names.h"
+
+namespace unlha32 {
+
+namespace {
+
+constexpr std::size_t kNameColumn = 24;
+constexpr std::size_t kLineWidth = 90;
+
+// Terminal columns of a UTF-8 text: East Asian wide characters take two.
+std::size_t DisplayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = Utf8SequenceLength(text.substr(i));
+        if (length == 0) {
+            ++width;
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = static_cast<unsigned char>(text[i]);
+        if (length > 1) {
+            cp &= 0x7F >> length;
+            for (std::size_t k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                    (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                    (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                    (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+std::string PadRight(std::string text, std::size_t width) {
+    std::size_t shown = DisplayWidth(text);
+    if (shown < width) text.append(width - shown, ' ');
+    return text;
+}
+
+std::string Ratio(std::uint64_t packed, std::uint64_t original) {
+    char buffer[16];
+    if (original == 0) return "  ----";
+    std::snprintf(buffer, sizeof buffer, "%5.1f%%", 100.0 * static_cast<double>(packed) / static_cast<double>(original));
+    return buffer;
+}
+
+std::string LocalTime(std::int64_t seconds) {
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    char buffer[32];
+    if (localtime_r(&t, &tm) == nullptr ||
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm) == 0) {
+        return "----/--/-- --:--:--";
+    }
+    return buffer;
+}
+
+}  // namespace
+
+std::string ListHeaderLine() {
+    auto right = [](const std::string &text, std::size_t width) {
+        std::size_t shown = DisplayWidth(text);
+        return std::string(shown < width ? width - shown : 0, ' ') + text;
+    };
+    // The columns of ListMemberLine: 12, 12, 6, 19, 5, 4 wide.
+    return " " + PadRight("名前", kNameColumn) + " " + right("元のサイズ", 12) + " " + right("圧縮サイズ", 12) + " " +
+           right("圧縮率", 6) + " " + PadRight("更新日時", 19) + " " + PadRight("方式", 5) + " CRC";
+}
+
+std::string ListSeparatorLine() { return std::string(kLineWidth, '-'); }
+
+std::string ListMemberLine(const ListedMember &member) {
+    char columns[128];
+    std::snprintf(columns, sizeof columns, " %12" PRIu64 " %12" PRIu64 " %s %s %-5s %04X", member.originalSize,
+                  member.compressedSize, Ratio(member.compressedSize, member.originalSize).c_str(),
+                  LocalTime(member.mtime).c_str(), ShownText(member.method).c_str(), member.crc);
+    std::string line = " " + PadRight(ShownName(member.name), kNameColumn) + columns;
+    if (member.linkTarget) line += " -> " + ShownText(*member.linkTarget);
+    return line;
+}
+
+std::string ListTotalsLine(const ListTotals &totals) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, " %12" PRIu64 " %12" PRIu64 " %s", totals.originalSize, totals.compressedSize,
+                  Ratio(totals.compressedSize, totals.originalSize).c_str());
+    return " " + PadRight("合計 " + std::to_string(totals.members) + " 個", kNameColumn) + buffer;
+}
+
+Result ListArchive(const std::string &archivePath, CommandOutput &out) {
+    ArchiveReader reader(archivePath);
+    out.Line(ListHeaderLine());
+    out.Line(ListSeparatorLine());
+    ListTotals totals;
+    std::string failure;
+    Result result = Result::kSuccess;
+    try {
+        while (std::optional<MemberHeader> header = reader.Next()) {
+            ListedMember member;
+            member.name = DecodeMemberText(header->path, *header);
+            member.originalSize = header->originalSize;
+            member.compressedSize = header->compressedSize;
+            member.mtime = header->mtime;
+            member.method = header->method;
+            member.crc = header->crc;
+            if (header->linkTarget) member.linkTarget = DecodeMemberText(*header->linkTarget, *header);
+            out.Line(ListMemberLine(member));
+            ++totals.members;
+            totals.originalSize += member.originalSize;
+            totals.compressedSize += member.compressedSize;
+        }
+    } catch (const Error &e) {
+        failure = e.what();
+        result = ResultOf(e);
+    }
+    out.Line(ListSeparatorLine());
+    out.Line(ListTotalsLine(totals));
+    if (!failure.empty()) {
+        out.Line("エラー: " + failure);
+    }
+    return result;
+}
+
+}  // namespace unlha32

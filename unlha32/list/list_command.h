@@ -1,0 +1,53 @@
+// "L": the archive's members, one line each, read from the headers alone
+// (listing never decompresses anything).
+//
+// The shape, with CR LF line ends:
+//   header line(s)           never beginning with '-'
+//   ------------...          separator
+//    name  original  packed  ratio  date time  method  CRC  [-> link target]
+//   ------------...          closing line
+//    totals
+// Every member line begins with a space and then the member's shown name
+// (shown_name.h), which holds no blank and never begins with '-': a reader
+// that drops the first character of a line and takes the first word still
+// gets the whole name. Folders and links are listed like files; a link's
+// target follows its CRC after "->".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "unlha32/base/result.h"
+#include "unlha32/pipeline/command_output.h"
+
+namespace unlha32 {
+
+struct ListedMember {
+    std::string name;  // stored name as UTF-8
+    std::uint64_t originalSize = 0;
+    std::uint64_t compressedSize = 0;
+    std::int64_t mtime = 0;  // Unix seconds, shown in local time
+    std::string method;
+    std::uint16_t crc = 0;
+    std::optional<std::string> linkTarget;  // UTF-8
+};
+
+struct ListTotals {
+    std::uint64_t members = 0;
+    std::uint64_t originalSize = 0;
+    std::uint64_t compressedSize = 0;
+};
+
+// The lines of the list, without their CR LF.
+std::string ListHeaderLine();
+std::string ListSeparatorLine();
+std::string ListMemberLine(const ListedMember &member);
+std::string ListTotalsLine(const ListTotals &totals);
+
+// Lists the archive at `archivePath` (file-system bytes). Returns 0, or
+// non-zero when the archive cannot be read to its end (the members read so
+// far are listed, then what went wrong).
+Result ListArchive(const std::string &archivePath, CommandOutput &out);
+
+}  // namespace unlha32

@@ -1,0 +1,169 @@
+#include "unlha32/platform/charset.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+
+#include "unlha32/base/utf8.h"
+
+namespace unlha32 {
+
+std::optional<std::string> ConvertCharset(std::string_view bytes, const char *from, const char *to) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    out.resize(bytes.size() * 4 + 16);
+    char *in = const_cast<char *>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char *outPtr = out.data();
+    std::size_t outLeft = out.size();
+    bool ok = true;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) continue;
+        if (errno == E2BIG) {
+            std::size_t used = out.size() - outLeft;
+            out.resize(out.size() * 2);
+            outPtr = out.data() + used;
+            outLeft = out.size() - used;
+            continue;
+        }
+        ok = false;  // EILSEQ or EINVAL: invalid or incomplete input, or no form in `to`
+        break;
+    }
+    if (ok && iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) ok = false;
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string LocaleCharset() {
+    const char *name = nl_langinfo(CODESET);
+    return name != nullptr && *name != '\0' ? name : "ANSI_X3.4-1968";
+}
+
+bool LocaleIsUtf8() {
+    std::string name = LocaleCharset();
+    return name == "UTF-8" || name == "utf-8" || name == "UTF8" || name == "utf8";
+}
+
+namespace {
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+bool CharsetIsUtf8(const std::string &name) {
+    std::string upper;
+    for (char c : name) upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+    return upper == "UTF-8" || upper == "UTF8";
+}
+
+// Converts one whole character (or byte run) through `cd`; false when the
+// character has no form on the other side or is invalid.
+bool ConvertPiece(iconv_t cd, std::string_view piece, std::string &out) {
+    if (cd == kNoConverter) return false;
+    char buffer[32];
+    char *in = const_cast<char *>(piece.data());
+    std::size_t inLeft = piece.size();
+    char *outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return false;
+    // Stateful sets (ISO-2022-JP) return to their initial state per piece.
+    if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return false;
+    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    return true;
+}
+
+}  // namespace
+
+LocaleText::LocaleText() : LocaleText(LocaleCharset()) {}
+
+LocaleText::LocaleText(const std::string &charset) : utf8_(CharsetIsUtf8(charset)) {
+    if (utf8_) return;
+    toLocale_ = iconv_open(charset.c_str(), "UTF-8");
+    fromLocale_ = iconv_open("UTF-8", charset.c_str());
+}
+
+LocaleText::~LocaleText() {
+    if (toLocale_ != nullptr && toLocale_ != kNoConverter) iconv_close(static_cast<iconv_t>(toLocale_));
+    if (fromLocale_ != nullptr && fromLocale_ != kNoConverter) iconv_close(static_cast<iconv_t>(fromLocale_));
+}
+
+std::string LocaleText::FromUtf8(std::string_view utf8, std::size_t maxBytes) {
+    std::string out;
+    out.reserve(std::min(utf8.size(), maxBytes));
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t length = Utf8SequenceLength(utf8.substr(i));
+        std::size_t before = out.size();
+        if (length == 0) {
+            out.push_back('?');
+            length = 1;
+        } else if (utf8_ || (length == 1 && toLocale_ == kNoConverter)) {
+            // UTF-8 passes through; without a converter ASCII still does.
+            out.append(utf8.data() + i, length);
+        } else if (!ConvertPiece(static_cast<iconv_t>(toLocale_), utf8.substr(i, length), out)) {
+            out.push_back('?');
+        }
+        if (out.size() > maxBytes) {
+            out.resize(before);
+            break;
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string LocaleText::ToUtf8(std::string_view bytes) {
+    if (utf8_) return FromUtf8(bytes);  // validates, '?' for broken sequences
+    std::string out;
+    iconv_t cd = static_cast<iconv_t>(fromLocale_);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Multibyte sets here have characters of at most 4 bytes; take the
+        // shortest prefix that converts.
+        bool done = false;
+        for (std::size_t length = 1; length <= 4 && i + length <= bytes.size(); ++length) {
+            if (ConvertPiece(cd, bytes.substr(i, length), out)) {
+                i += length;
+                done = true;
+                break;
+            }
+        }
+        if (!done) {
+            out.push_back('?');
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool LocaleText::IsValid(std::string_view bytes) {
+    if (utf8_) return IsValidUtf8(bytes);
+    if (fromLocale_ == kNoConverter) return false;
+    std::string ignored;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        bool done = false;
+        for (std::size_t length = 1; length <= 4 && i + length <= bytes.size(); ++length) {
+            if (ConvertPiece(static_cast<iconv_t>(fromLocale_), bytes.substr(i, length), ignored)) {
+                i += length;
+                done = true;
+                break;
+            }
+        }
+        if (!done) return false;
+    }
+    return true;
+}
+
+void WriteOutputBuffer(std::string_view utf8, char *buffer, std::uint32_t size) {
+    if (buffer == nullptr || size == 0) return;
+    LocaleText locale;
+    std::string text = locale.FromUtf8(utf8, size - 1);
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+}
+
+}  // namespace unlha32

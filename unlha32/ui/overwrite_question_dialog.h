@@ -1,0 +1,12 @@
+// The overwrite question as a Qt message box: 上書き, スキップ, すべて上書き, 中止.
+#pragma once
+
+class QWidget;
+class QString;
+
+namespace unlha32 {
+
+// Modal over `parent`; returns one of the kUnlhaUi answers of ui_module.h.
+int AskOverwriteWithMessageBox(const QString &path, QWidget *parent);
+
+}  // namespace unlha32

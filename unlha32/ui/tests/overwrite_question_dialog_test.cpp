@@ -1,0 +1,117 @@
+// The overwrite question in a Qt program: the real message box and its
+// answers, and the library keeping files where no one can see a question.
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "unlha32/ui/overwrite_question_dialog.h"
+#include "unlha32/ui/ui_module.h"
+#include "unlha32/api/unlha32.h"
+
+// Exported by ui_module.cpp, which this test builds in.
+extern "C" int UnlhaUiAskOverwrite(const char *utf8Path, std::uintptr_t owner);
+
+namespace {
+
+// The application lives in main() below, around all the tests.
+void App() { ASSERT_NE(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr); }
+
+// Answers the next message box by clicking the button named `button`, or by
+// pressing Escape when `button` is empty.
+void AnswerNextBox(const QString &button) {
+    QTimer::singleShot(0, [button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("/t/report.txt")));
+        if (button.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            auto *b = box->findChild<QPushButton *>(button);
+            ASSERT_NE(b, nullptr) << button.toStdString();
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+    });
+}
+
+TEST(QtOverwriteQuestion, EachButtonGivesItsAnswer) {
+    App();
+    const std::pair<QString, int> cases[] = {
+        {QStringLiteral("overwrite"), kUnlhaUiOverwrite},
+        {QStringLiteral("skip"), kUnlhaUiSkip},
+        {QStringLiteral("overwriteAll"), kUnlhaUiOverwriteAll},
+        {QStringLiteral("cancel"), kUnlhaUiCancel},
+        {QString(), kUnlhaUiSkip},  // Escape keeps the file
+    };
+    for (const auto &[button, answer] : cases) {
+        AnswerNextBox(button);
+        EXPECT_EQ(unlha32::AskOverwriteWithMessageBox(QStringLiteral("/t/report.txt"), nullptr), answer)
+            << button.toStdString();
+    }
+}
+
+TEST(QtOverwriteQuestion, NoQuestionWithoutARealDisplay) {
+    App();
+    EXPECT_EQ(UnlhaUiAskOverwrite("/t/report.txt", 0), kUnlhaUiCannotAsk);
+}
+
+TEST(QtOverwriteQuestion, TheLibraryInAQtProgramKeepsFilesWhenItCannotAsk) {
+    App();
+    void *library = dlopen(TAVNIX_BIN_DIR "/libunlha32.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto unlha = reinterpret_cast<int (*)(WindowHandle, char *, char *, uint32_t)>(dlsym(library, "Unlha"));
+    ASSERT_NE(unlha, nullptr);
+
+    char dirTemplate[] = "/tmp/unlha32-qt-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    // One stored member "a.txt" holding "new" (level 0 header).
+    std::string header = std::string("-lh0-") + std::string("\x03\0\0\0\x03\0\0\0", 8) + std::string("\0\0\x21\x3c", 4) +
+                         std::string("\x20\x00\x05", 3) + "a.txt";
+    const std::string data = "new";
+    unsigned crc = 0;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    header.push_back(static_cast<char>(crc & 0xFF));
+    header.push_back(static_cast<char>(crc >> 8));
+    unsigned sum = 0;
+    for (unsigned char c : header) sum += c;
+    std::string archive = std::string(1, static_cast<char>(header.size())) + static_cast<char>(sum & 0xFF) + header + data;
+    archive.push_back('\0');
+    std::ofstream(dir + "/a.lzh", std::ios::binary) << archive;
+    std::ofstream(dir + "/a.txt") << "old";
+
+    std::string command = "E " + dir + "/a.lzh " + dir + "/";
+    char output[2048];
+    EXPECT_NE(unlha(0, command.data(), output, sizeof output), 0);
+    EXPECT_NE(std::string(output).find("上書きせずに残しました"), std::string::npos) << output;
+    // The answer came from the Qt module, which the library loaded for this Qt process.
+    void *module = dlopen(TAVNIX_BIN_DIR "/libunlha32_ui.so", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(module, nullptr);
+    if (module != nullptr) dlclose(module);
+    std::string kept;
+    std::getline(std::ifstream(dir + "/a.txt"), kept);
+    EXPECT_EQ(kept, "old");
+    std::system(("rm -rf '" + dir + "'").c_str());
+    dlclose(library);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
