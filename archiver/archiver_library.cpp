@@ -4,13 +4,16 @@
 
 #include <dlfcn.h>
 
+#include "unlha32/api/unlha32.h"
+
 namespace tavnix {
 
 namespace {
 
-using UnlhaFunction = int (*)(WindowHandle, char *, char *, std::uint32_t);
-using ConfigDialogFunction = int (*)(WindowHandle, char *, std::int32_t);
-using GetVersionFunction = std::int16_t (*)();
+// The library's own declarations of its functions' types.
+using UnlhaFunction = UNLHA32_UNLHA_FUNCTION;
+using ConfigDialogFunction = UNLHA32_CONFIG_DIALOG_FUNCTION;
+using GetVersionFunction = UNLHA32_GET_VERSION_FUNCTION;
 
 // The loaded library, opened at the first call of any function and kept for
 // the life of the process.

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "unlha32/api/unlha32.h"
+
 namespace tavnix {
 
 // The library or one of its functions cannot be found. The message is the
@@ -16,7 +18,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-using WindowHandle = std::uintptr_t;
+using WindowHandle = ::WindowHandle;  // the library's: a native window id, 0 for none
 
 int CallUnlha(WindowHandle owner, char *command, char *output, std::uint32_t size);
 int CallUnlhaConfigDialog(WindowHandle owner, char *options, std::int32_t mode);

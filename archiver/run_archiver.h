@@ -4,14 +4,18 @@
 
 #include <QString>
 
+#include "unlha32/api/unlha32.h"
+
 namespace tavnix {
 
 // What one archiver command gave back: the library's output text and its
-// result (0 is success).
+// result (UNLHA32_SUCCESS and the others of unlha32.h).
 struct ArchiverRun {
     QString output;
-    int result = 0;
-    bool succeeded() const { return result == 0; }
+    int result = UNLHA32_SUCCESS;
+    // Members that the user's answer or the settings left alone are what the
+    // user asked for, not a failure.
+    bool succeeded() const { return result == UNLHA32_SUCCESS || result == UNLHA32_KEPT; }
 };
 
 // Runs `command` through the library's `Unlha` with an 8000-byte output

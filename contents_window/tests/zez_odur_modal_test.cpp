@@ -4,6 +4,7 @@
 #include "contents_window/zez_odur.h"
 
 #include "archiver/module_strings.h"
+#include "unlha32/api/unlha32.h"
 #include "contents_window/tests/qt_test_application.h"
 #include "contents_window/zez_odur_dialog.h"
 #include "tests/unlha_double/unlha_double_control.h"
@@ -77,7 +78,7 @@ TEST_F(ZezOdurModal, ExtractsTheSelectionThroughTheLibrary) {
 }
 
 TEST_F(ZezOdurModal, FailedExtractionIsReportedAndRemembered) {
-    library_.SetReply("broken.lzh: not an LHA archive", 2);
+    library_.SetReply("broken.lzh: not an LHA archive", UNLHA32_CANNOT_OPEN);
     WhenWindowShown([](ZezOdur &window) { QTest::mouseClick(window.okButton(), Qt::LeftButton); });
     ::testing::internal::CaptureStderr();  // without a display, messages go there
     ShowZezOdurModal();

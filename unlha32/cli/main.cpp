@@ -1,8 +1,7 @@
-// unlha: the archiver library from a shell.
-//   unlha L archive
-//   unlha E archive [dir/] [members...]
+// unlha: the archiver library from a shell (kUsage lists its commands).
 // Joins the arguments into one command line, runs it through Unlha, prints
-// what the library says and exits with its result.
+// what the library says and exits with its result: 0 for success, and the
+// other UNLHA32_ result codes of unlha32.h as they are.
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -20,20 +19,28 @@ namespace {
 constexpr uint32_t kFirstBufferSize = 64u << 20;
 constexpr uint32_t kLargestBufferSize = 0xFFFFFFFFu;
 
+constexpr const char *kUsage =
+    "使い方:\n"
+    "  unlha L 書庫                      書庫の中身を一覧にします\n"
+    "  unlha E 書庫 [展開先/] [名前...]  名前 (* と ? を使えます) のファイル、または全部を展開します\n"
+    "                                    (展開先を省くと書庫と同じフォルダーへ)\n"
+    "  unlha A 書庫 パス...              ファイルとフォルダーを書庫に入れます (なければ作ります)\n"
+    "終了コード: 0 成功、1 一部失敗、2 既存のファイルを残した、3 書庫が壊れている、\n"
+    "            4 書庫を開けない、5 中止、6 コマンドの誤り\n";
+
 }  // namespace
 
 int main(int argc, char **argv) {
     std::setlocale(LC_ALL, "");
     if (argc < 2) {
-        std::fputs("usage: unlha L archive\n       unlha E archive [dir/] [members...]\n", stderr);
-        return 2;
+        std::fputs(kUsage, stdout);
+        return UNLHA32_BAD_COMMAND;
     }
     std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<std::string> line = unlha32::JoinCommandLine(args);
     if (!line) {
-        std::fputs("unlha: an argument holds a double quote or a line break, which a command line cannot carry\n",
-                   stderr);
-        return 2;
+        std::fputs("unlha: 引数に二重引用符か改行があり、コマンド行で渡せません。\n", stderr);
+        return UNLHA32_BAD_COMMAND;
     }
     std::vector<char> command(line->begin(), line->end());
     command.push_back('\0');
@@ -54,7 +61,7 @@ int main(int argc, char **argv) {
         }
         std::fwrite(output.get(), 1, length, stdout);
         std::fflush(stdout);
-        if (length + 1 >= size) std::fputs("unlha: the output was cut at the buffer's end\n", stderr);
+        if (length + 1 >= size) std::fputs("unlha: 出力が長すぎるため、途中で切れています。\n", stderr);
         return result;
     }
 }

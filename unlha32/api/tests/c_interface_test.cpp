@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,22 @@
 namespace unlha32 {
 namespace {
 
-using UnlhaFn = int (*)(WindowHandle, char *, char *, uint32_t);
-using ConfigFn = int (*)(WindowHandle, char *, int32_t);
+using UnlhaFn = UNLHA32_UNLHA_FUNCTION;
+using ConfigFn = UNLHA32_CONFIG_DIALOG_FUNCTION;
 using VersionFn = int16_t (*)();
+
+// Runs `unlha` with arguments; its exit status and standard output.
+std::pair<int, std::string> RunFront(const std::vector<std::string> &args) {
+    std::string command = test::ShellQuote(TAVNIX_BIN_DIR "/unlha");
+    for (const std::string &a : args) command += " " + test::ShellQuote(a);
+    FILE *p = popen(("LC_ALL=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
 
 class CInterface : public ::testing::Test {
 protected:
@@ -82,6 +96,54 @@ TEST_F(CInterface, ExtractsAndReportsFailuresInWords) {
     EXPECT_NE(Call("X nothing", out, sizeof out), 0);
 }
 
+// Each kind of outcome has its own result, through the C interface and as
+// the exit status of `unlha`.
+TEST_F(CInterface, ResultCodesSayWhatHappened) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.lzh", test::BuildArchive({{.name = "x.txt", .data = "data"}}));
+    std::string cut = test::BuildArchive({{.name = "x.txt", .data = "data"}, {.name = "y.txt", .data = "more"}});
+    cut.resize(cut.size() - 12);  // the second header ends early
+    test::WriteFile(dir / "cut.lzh", cut);
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        std::vector<std::string> words;
+        int result;
+    };
+    const Case cases[] = {
+        {{"E", dir / "a.lzh", dir / "t/"}, UNLHA32_SUCCESS},
+        {{"E", dir / "a.lzh", dir / "t/"}, UNLHA32_KEPT},  // x.txt is there now: kept
+        {{"E", dir / "a.lzh", dir / "t/", "missing.txt"}, UNLHA32_FAILED},
+        {{"L", dir / "cut.lzh"}, UNLHA32_DAMAGED},
+        {{"E", dir / "cut.lzh", dir / "c/"}, UNLHA32_DAMAGED},
+        {{"L", dir / "none.lzh"}, UNLHA32_CANNOT_OPEN},
+        {{"L", dir / "folder"}, UNLHA32_CANNOT_OPEN},
+        {{"A", dir / "folder", dir / "a.lzh"}, UNLHA32_CANNOT_OPEN},
+        {{"X", "nothing"}, UNLHA32_BAD_COMMAND},
+        {{"E"}, UNLHA32_BAD_COMMAND},
+    };
+    for (const Case &c : cases) {
+        std::string line;
+        for (const std::string &w : c.words) line += (line.empty() ? "" : " ") + w;
+        char out[4096];
+        EXPECT_EQ(Call(line, out, sizeof out), c.result) << line << "\n" << out;
+    }
+    // The same through the front, from a fresh target.
+    std::filesystem::remove_all(dir / "t");
+    for (const Case &c : cases) {
+        auto [status, said] = RunFront(c.words);
+        EXPECT_EQ(status, c.result) << c.words[0] << "\n" << said;
+    }
+    EXPECT_EQ(unlha_(0, nullptr, nullptr, 0), UNLHA32_BAD_COMMAND);
+}
+
+TEST(UnlhaFront, WithoutArgumentsListsEveryCommand) {
+    auto [status, said] = RunFront({});
+    EXPECT_EQ(status, UNLHA32_BAD_COMMAND);
+    for (const char *command : {"unlha L ", "unlha E ", "unlha A "}) {
+        EXPECT_NE(said.find(command), std::string::npos) << said;
+    }
+}
+
 TEST_F(CInterface, VersionAndSettings) {
     EXPECT_EQ(version_(), 100);
     // No display for this process: the dialog is not shown, the call says
@@ -129,19 +191,6 @@ TEST_F(CInterface, ExportsOnlyTheThreeFunctions) {
     pclose(nm);
     std::sort(symbols.begin(), symbols.end());
     EXPECT_EQ(symbols, (std::vector<std::string>{"Unlha", "UnlhaConfigDialog", "UnlhaGetVersion"}));
-}
-
-// Runs `unlha` with arguments; its exit status and standard output.
-std::pair<int, std::string> RunFront(const std::vector<std::string> &args) {
-    std::string command = test::ShellQuote(TAVNIX_BIN_DIR "/unlha");
-    for (const std::string &a : args) command += " " + test::ShellQuote(a);
-    FILE *p = popen(("LC_ALL=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
 TEST(UnlhaFront, JoinsArgumentsWithBlanksAndExitsWithTheResult) {

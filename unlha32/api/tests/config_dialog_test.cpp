@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using UnlhaFn = int (*)(WindowHandle, char *, char *, uint32_t);
-using ConfigFn = int (*)(WindowHandle, char *, int32_t);
+using UnlhaFn = UNLHA32_UNLHA_FUNCTION;
+using ConfigFn = UNLHA32_CONFIG_DIALOG_FUNCTION;
 
 // Runs `step` on the library's dialog once it is shown. The dialog's class
 // is hidden inside the library, so it is found by its object name.

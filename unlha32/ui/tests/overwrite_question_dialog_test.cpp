@@ -68,7 +68,7 @@ TEST(QtOverwriteQuestion, TheLibraryInAQtProgramKeepsFilesWhenItCannotAsk) {
     App();
     void *library = dlopen(TAVNIX_BIN_DIR "/libunlha32.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    auto unlha = reinterpret_cast<int (*)(WindowHandle, char *, char *, uint32_t)>(dlsym(library, "Unlha"));
+    auto unlha = reinterpret_cast<UNLHA32_UNLHA_FUNCTION>(dlsym(library, "Unlha"));
     ASSERT_NE(unlha, nullptr);
 
     char dirTemplate[] = "/tmp/unlha32-qt-XXXXXX";
