@@ -1,5 +1,7 @@
 #include "unlha32/add/add_command.h"
 
+#include "unlha32/codec/methods.h"
+
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -194,9 +196,10 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
 }  // namespace
 
 void CheckAddSettings(const AddSettings &settings) {
-    const std::string &m = settings.method;
-    if (m != "-lh0-" && m != "-lh5-" && m != "-lh6-" && m != "-lh7-") {
-        throw Error("圧縮方式 " + ShownText(m) + " での圧縮には対応していません (-lh5-、-lh6-、-lh7- のいずれか)。");
+    const MethodInfo *method = FindMethod(settings.method);
+    if (method == nullptr || !method->packs) {
+        throw Error("圧縮方式 " + ShownText(settings.method) + " での圧縮には対応していません (" + PackingMethodIds() +
+                    " のいずれか)。");
     }
     if (settings.headerLevel < 0 || settings.headerLevel > 2) {
         throw Error("ヘッダーレベル " + std::to_string(settings.headerLevel) + " の書庫は作れません (0、1、2 のいずれか)。");

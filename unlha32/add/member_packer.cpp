@@ -1,5 +1,7 @@
 #include "unlha32/add/member_packer.h"
 
+#include "unlha32/codec/methods.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,8 +17,6 @@
 namespace unlha32 {
 
 namespace {
-
-constexpr const char *kStored = "-lh0-";
 
 // A file's bytes, counted and checksummed on their way out.
 class FileSource : public ByteSource {
@@ -109,7 +109,7 @@ MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding) {
         header.osId = kUtf8NameOsId;
     }
     header.isDirectory = entry.kind == InputKind::Directory;
-    header.method = entry.kind == InputKind::File ? kStored : "-lhd-";
+    header.method = entry.kind == InputKind::File ? std::string(InfoOf(Method::Lh0).id) : std::string("-lhd-");
     header.mtime = entry.st.st_mtim.tv_sec;
     header.unixMode = static_cast<std::uint16_t>(entry.st.st_mode & 0xFFFF);
     header.uid = static_cast<std::uint16_t>(entry.st.st_uid & 0xFFFF);
@@ -124,7 +124,7 @@ PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const Add
     if (entry.kind != InputKind::File) return member;
 
     FileSource source(entry.path, shown);
-    if (settings.method == kStored || entry.st.st_size == 0) {
+    if (settings.method == InfoOf(Method::Lh0).id || entry.st.st_size == 0) {
         ReadToEnd(source);
     } else {
         auto compressed = std::make_unique<SpillBuffer>(spillFolder);

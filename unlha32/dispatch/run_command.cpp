@@ -47,7 +47,7 @@ Result RunExtract(const std::vector<std::string> &args, const LibrarySettings &s
 Result RunAdd(const std::vector<std::string> &args, const LibrarySettings &settings, OverwritePrompt &,
            CommandOutput &out) {
     AddSettings add;
-    add.method = std::string(PackMethodId(settings.method));
+    add.method = std::string(InfoOf(settings.method).id);
     add.headerLevel = settings.headerLevel;
     add.utf8Names = settings.nameCharset == NewNameCharset::Utf8;
     return RunAddCommand(args, add, out);

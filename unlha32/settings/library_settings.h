@@ -5,10 +5,9 @@
 
 #include <string_view>
 
-namespace unlha32 {
+#include "unlha32/codec/methods.h"
 
-// How "A" packs a new member.
-enum class PackMethod { Lh5, Lh6, Lh7, Stored };
+namespace unlha32 {
 
 // The charset of member names in archives that "A" writes.
 enum class NewNameCharset {
@@ -28,7 +27,7 @@ enum class ExistingFileAction {
 };
 
 struct LibrarySettings {
-    PackMethod method = PackMethod::Lh5;  // -lh5-: read by every LHA tool
+    Method method = Method::Lh5;  // how "A" packs a new member; -lh5-: read by every LHA tool
     int headerLevel = 2;                  // 0, 1 or 2; level 2 holds long names
     NewNameCharset nameCharset = NewNameCharset::ShiftJisWhereItFits;
     ExistingFileAction existingFiles = ExistingFileAction::Ask;
@@ -38,8 +37,5 @@ struct LibrarySettings {
 
     friend bool operator==(const LibrarySettings &, const LibrarySettings &) = default;
 };
-
-// The method's ID as headers carry it: "-lh5-", "-lh6-", "-lh7-", "-lh0-".
-std::string_view PackMethodId(PackMethod method);
 
 }  // namespace unlha32

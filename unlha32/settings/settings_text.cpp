@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 namespace unlha32 {
 
@@ -15,11 +16,6 @@ struct Spelling {
     T value;
 };
 
-constexpr Spelling<PackMethod> kMethods[] = {
-    {"-lh5-", PackMethod::Lh5},    {"-lh6-", PackMethod::Lh6}, {"-lh7-", PackMethod::Lh7},
-    {"-lh0-", PackMethod::Stored}, {"lh5", PackMethod::Lh5},   {"lh6", PackMethod::Lh6},
-    {"lh7", PackMethod::Lh7},      {"lh0", PackMethod::Stored}, {"stored", PackMethod::Stored},
-};
 constexpr Spelling<int> kHeaderLevels[] = {{"0", 0}, {"1", 1}, {"2", 2}};
 constexpr Spelling<NewNameCharset> kCharsets[] = {
     {"shift_jis", NewNameCharset::ShiftJisWhereItFits},
@@ -80,10 +76,24 @@ bool Assign(const Spelling<T> (&table)[N], std::string_view text, T &into) {
     return value.has_value();
 }
 
+// A method that "A" writes, by its ID ("-lh5-"), its ID without dashes
+// ("lh5"), in any case, or "stored" for -lh0-.
+bool ReadMethod(std::string_view text, LibrarySettings &settings) {
+    std::string id;
+    if (SameIgnoringCase(text, "stored")) text = "-lh0-";
+    if (text.empty() || text.front() != '-') id = "-";
+    for (char c : text) id.push_back(Lower(c));
+    if (id.back() != '-') id.push_back('-');
+    const MethodInfo *method = FindMethod(id);
+    if (method == nullptr || !method->packs) return false;
+    settings.method = method->method;
+    return true;
+}
+
 constexpr Field kFields[] = {
     {"method", "新しいメンバーの圧縮方法: -lh5- / -lh6- / -lh7- / -lh0- (無圧縮)",
-     [](std::string_view v, LibrarySettings &s) { return Assign(kMethods, v, s.method); },
-     [](const LibrarySettings &s) { return WriteValue<PackMethod>(kMethods, s.method); }},
+     ReadMethod,
+     [](const LibrarySettings &s) { return InfoOf(s.method).id; }},
     {"header_level", "新しいメンバーのヘッダーレベル: 0 / 1 / 2",
      [](std::string_view v, LibrarySettings &s) { return Assign(kHeaderLevels, v, s.headerLevel); },
      [](const LibrarySettings &s) {

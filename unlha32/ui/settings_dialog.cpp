@@ -143,10 +143,10 @@ QWidget *SettingsDialog::MakePackingPage() {
     auto *form = new QFormLayout(page);
 
     method_ = NewComboBox("method", page);
-    AddChoice(method_, QStringLiteral("-lh5- (標準)"), PackMethod::Lh5);
-    AddChoice(method_, QStringLiteral("-lh6-"), PackMethod::Lh6);
-    AddChoice(method_, QStringLiteral("-lh7- (高圧縮)"), PackMethod::Lh7);
-    AddChoice(method_, QStringLiteral("無圧縮 (-lh0-)"), PackMethod::Stored);
+    AddChoice(method_, QStringLiteral("-lh5- (標準)"), Method::Lh5);
+    AddChoice(method_, QStringLiteral("-lh6-"), Method::Lh6);
+    AddChoice(method_, QStringLiteral("-lh7- (高圧縮)"), Method::Lh7);
+    AddChoice(method_, QStringLiteral("無圧縮 (-lh0-)"), Method::Lh0);
     form->addRow(QStringLiteral("圧縮方法(&M):"), method_);
 
     headerLevel_ = NewComboBox("headerLevel", page);
@@ -168,7 +168,7 @@ void SettingsDialog::ShowSettings(const LibrarySettings &settings) {
 
 LibrarySettings SettingsDialog::ChosenSettings() const {
     LibrarySettings settings;
-    settings.method = ChosenValue<PackMethod>(method_);
+    settings.method = ChosenValue<Method>(method_);
     settings.headerLevel = headerLevel_->currentData().toInt();
     settings.nameCharset = ChosenValue<NewNameCharset>(nameCharset_);
     settings.existingFiles = ChosenValue<ExistingFileAction>(existingFiles_);

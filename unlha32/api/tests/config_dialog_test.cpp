@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "unlha32/api/unlha32.h"
+#include "unlha32/codec/methods.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(ConfigDialogTest, OkChangesTheNextCommandsAndCancelDoesNot) {
     owner.show();
     WhenDialogShows([&owner](QWidget &dialog) {
         EXPECT_EQ(dialog.parentWidget(), &owner);
-        Choose(dialog, "method", 3);       // stored
+        Choose(dialog, "method", static_cast<int>(unlha32::Method::Lh0));
         Choose(dialog, "headerLevel", 1);
         QTest::mouseClick(dialog.findChild<QCheckBox *>(QStringLiteral("keepFolders")), Qt::LeftButton, {}, QPoint(5, 5));
         Click(dialog, "ok");

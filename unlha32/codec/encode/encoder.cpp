@@ -23,7 +23,7 @@ std::uint64_t EncodeStream(const MethodParams &method, const ParseTuning &tuning
 }  // namespace encode
 
 std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &out) {
-    const auto params = encode::FindMethod(method);
+    const auto *params = encode::FindEncodable(method);
     if (!params) {
         throw UnsupportedMethod("圧縮方式 " + std::string(method) +
                                 " での圧縮には対応していません。");

@@ -1,20 +1,18 @@
-// The three static-Huffman methods that the encoder writes, and what sets them
-// apart: the size of the sliding window and the shape of the position table.
+// What the encoder needs of a method: its row of the method table
+// (codec/methods.h): the window and the shape of the position table.
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "unlha32/codec/methods.h"
 
 namespace unlha32::encode {
 
-struct MethodParams {
-    std::string_view id;      // "-lh5-" and so on
-    unsigned windowBits;      // the window holds 1 << windowBits bytes
-    unsigned np;              // number of position symbols
-    unsigned pbit;            // width of the P table's size field
-};
+using MethodParams = MethodInfo;
 
-// The parameters of `id`, or nothing for a method the encoder does not write.
-std::optional<MethodParams> FindMethod(std::string_view id);
+// The static-Huffman method of `id`, or nullptr for one the encoder cannot
+// write (-lh0- is stored, not encoded; the others have no encoder).
+inline const MethodParams *FindEncodable(std::string_view id) {
+    const MethodInfo *info = unlha32::FindMethod(id);
+    return info != nullptr && info->family == MethodFamily::StaticHuffman ? info : nullptr;
+}
 
 }  // namespace unlha32::encode

@@ -40,15 +40,15 @@ test::CommandResult RunWith(const std::string &line, const LibrarySettings &sett
 
 TEST(SettingsFollowed, AddWritesTheMethodLevelAndCharsetOfTheSettings) {
     struct Case {
-        PackMethod method;
+        Method method;
         int level;
         NewNameCharset charset;
         char osId;
     };
-    for (const Case c : {Case{PackMethod::Lh7, 2, NewNameCharset::ShiftJisWhereItFits, 'M'},
-                         Case{PackMethod::Lh6, 2, NewNameCharset::Utf8, 'U'},
-                         Case{PackMethod::Stored, 1, NewNameCharset::ShiftJisWhereItFits, 0},
-                         Case{PackMethod::Lh5, 0, NewNameCharset::ShiftJisWhereItFits, 0}}) {
+    for (const Case c : {Case{Method::Lh7, 2, NewNameCharset::ShiftJisWhereItFits, 'M'},
+                         Case{Method::Lh6, 2, NewNameCharset::Utf8, 'U'},
+                         Case{Method::Lh0, 1, NewNameCharset::ShiftJisWhereItFits, 0},
+                         Case{Method::Lh5, 0, NewNameCharset::ShiftJisWhereItFits, 0}}) {
         TempDir dir;
         test::WriteFile(dir / "日本.txt", std::string(5000, 'a'));
         LibrarySettings settings;
@@ -59,7 +59,7 @@ TEST(SettingsFollowed, AddWritesTheMethodLevelAndCharsetOfTheSettings) {
         ASSERT_EQ(r.result, 0) << r.output;
         std::optional<std::string> bytes = test::ReadFile(dir / "a.lzh");
         ASSERT_TRUE(bytes && bytes->size() > 24);
-        EXPECT_EQ(bytes->substr(2, 5), PackMethodId(c.method));
+        EXPECT_EQ(bytes->substr(2, 5), InfoOf(c.method).id);
         EXPECT_EQ((*bytes)[20], c.level);
         if (c.level == 2) {
             EXPECT_EQ((*bytes)[23], c.osId);

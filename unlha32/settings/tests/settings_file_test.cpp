@@ -58,7 +58,7 @@ void WriteFile(const fs::path &path, const std::string &text) {
 
 LibrarySettings Changed() {
     LibrarySettings settings;
-    settings.method = PackMethod::Lh7;
+    settings.method = Method::Lh7;
     settings.headerLevel = 1;
     settings.nameCharset = NewNameCharset::Utf8;
     settings.existingFiles = ExistingFileAction::OverwriteIfNewer;
@@ -133,7 +133,7 @@ TEST_F(SettingsFileTest, DamagedFileGivesTheDefaultsForWhatCannotBeRead) {
 
     WriteFile(File(), "method=-lh7-\nheader_level=12\nkeep_folders=no\n");
     LibrarySettings expected;
-    expected.method = PackMethod::Lh7;
+    expected.method = Method::Lh7;
     expected.keepFolders = false;
     EXPECT_EQ(LoadLibrarySettings(), expected);
 }
@@ -156,7 +156,7 @@ TEST_F(SettingsFileTest, AnOverlongFileIsReadUpToItsLastWholeLineWithinTheLimit)
     text += "\nkeep_folders=no\n";      // beyond the limit
     WriteFile(File(), text);
     LibrarySettings expected;
-    expected.method = PackMethod::Lh6;
+    expected.method = Method::Lh6;
     EXPECT_EQ(LoadLibrarySettings(), expected);
 }
 

@@ -17,7 +17,7 @@ LibrarySettings With(void (*change)(LibrarySettings &)) {
 
 TEST(SettingsTextTest, DefaultsAreTheDocumentedOnes) {
     const LibrarySettings defaults;
-    EXPECT_EQ(defaults.method, PackMethod::Lh5);
+    EXPECT_EQ(defaults.method, Method::Lh5);
     EXPECT_EQ(defaults.headerLevel, 2);
     EXPECT_EQ(defaults.nameCharset, NewNameCharset::ShiftJisWhereItFits);
     EXPECT_EQ(defaults.existingFiles, ExistingFileAction::Ask);
@@ -39,11 +39,11 @@ TEST_P(SettingsReadTest, ReadsWhatTheLineSays) {
 INSTANTIATE_TEST_SUITE_P(
     EachSettingAndSpelling, SettingsReadTest,
     ::testing::Values(
-        ReadCase{"method=-lh6-", With([](LibrarySettings &s) { s.method = PackMethod::Lh6; })},
-        ReadCase{"method=-lh7-", With([](LibrarySettings &s) { s.method = PackMethod::Lh7; })},
-        ReadCase{"method=-lh0-", With([](LibrarySettings &s) { s.method = PackMethod::Stored; })},
-        ReadCase{"method=Stored", With([](LibrarySettings &s) { s.method = PackMethod::Stored; })},
-        ReadCase{"method = LH7 ", With([](LibrarySettings &s) { s.method = PackMethod::Lh7; })},
+        ReadCase{"method=-lh6-", With([](LibrarySettings &s) { s.method = Method::Lh6; })},
+        ReadCase{"method=-lh7-", With([](LibrarySettings &s) { s.method = Method::Lh7; })},
+        ReadCase{"method=-lh0-", With([](LibrarySettings &s) { s.method = Method::Lh0; })},
+        ReadCase{"method=Stored", With([](LibrarySettings &s) { s.method = Method::Lh0; })},
+        ReadCase{"method = LH7 ", With([](LibrarySettings &s) { s.method = Method::Lh7; })},
         ReadCase{"header_level=0", With([](LibrarySettings &s) { s.headerLevel = 0; })},
         ReadCase{"header_level=1", With([](LibrarySettings &s) { s.headerLevel = 1; })},
         ReadCase{"name_charset=utf-8", With([](LibrarySettings &s) { s.nameCharset = NewNameCharset::Utf8; })},
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                      s.keepFolders = false;
                  })},
         // The last readable line of a name wins; a damaged later one does not undo it.
-        ReadCase{"method=-lh6-\nmethod=-lh7-", With([](LibrarySettings &s) { s.method = PackMethod::Lh7; })},
-        ReadCase{"method=-lh6-\nmethod=-lh9-", With([](LibrarySettings &s) { s.method = PackMethod::Lh6; })}));
+        ReadCase{"method=-lh6-\nmethod=-lh7-", With([](LibrarySettings &s) { s.method = Method::Lh7; })},
+        ReadCase{"method=-lh6-\nmethod=-lh9-", With([](LibrarySettings &s) { s.method = Method::Lh6; })}));
 
 class SettingsDamageTest : public ::testing::TestWithParam<const char *> {};
 
@@ -90,13 +90,13 @@ TEST(SettingsTextTest, DamagedLinesCostOnlyTheirOwnSetting) {
         "keep_folders=no\0\n"
         "keep_folders=perhaps\n"s;
     LibrarySettings expected;
-    expected.method = PackMethod::Lh7;
+    expected.method = Method::Lh7;
     expected.existingFiles = ExistingFileAction::Skip;
     EXPECT_EQ(ParseLibrarySettings(text), expected);
 }
 
 TEST(SettingsTextTest, WrittenTextReadsBackToTheSameSettings) {
-    for (PackMethod method : {PackMethod::Lh5, PackMethod::Lh6, PackMethod::Lh7, PackMethod::Stored}) {
+    for (Method method : {Method::Lh5, Method::Lh6, Method::Lh7, Method::Lh0}) {
         for (int level : {0, 1, 2}) {
             for (NewNameCharset charset : {NewNameCharset::ShiftJisWhereItFits, NewNameCharset::Utf8}) {
                 for (ExistingFileAction action : {ExistingFileAction::Ask, ExistingFileAction::Overwrite,
@@ -113,7 +113,7 @@ TEST(SettingsTextTest, WrittenTextReadsBackToTheSameSettings) {
 
 TEST(SettingsTextTest, WrittenTextIsCommentedAndReadable) {
     LibrarySettings settings;
-    settings.method = PackMethod::Stored;
+    settings.method = Method::Lh0;
     settings.keepFolders = false;
     const std::string text = SerializeLibrarySettings(settings);
     EXPECT_TRUE(text.starts_with("# ")) << text;
@@ -131,10 +131,10 @@ TEST(SettingsTextTest, AHeaderLevelNoHeaderHasIsWrittenAsTheDefault) {
 }
 
 TEST(SettingsTextTest, MethodIdsAreTheHeaderIds) {
-    EXPECT_EQ(PackMethodId(PackMethod::Lh5), "-lh5-");
-    EXPECT_EQ(PackMethodId(PackMethod::Lh6), "-lh6-");
-    EXPECT_EQ(PackMethodId(PackMethod::Lh7), "-lh7-");
-    EXPECT_EQ(PackMethodId(PackMethod::Stored), "-lh0-");
+    EXPECT_EQ(InfoOf(Method::Lh5).id, "-lh5-");
+    EXPECT_EQ(InfoOf(Method::Lh6).id, "-lh6-");
+    EXPECT_EQ(InfoOf(Method::Lh7).id, "-lh7-");
+    EXPECT_EQ(InfoOf(Method::Lh0).id, "-lh0-");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ void ChangeEverySetting(QWidget &dialog) {
     Choose(dialog, "existingFiles", static_cast<int>(ExistingFileAction::OverwriteIfNewer));
     QTest::mouseClick(Child<QCheckBox>(dialog, "keepFolders"), Qt::LeftButton, {}, QPoint(5, 5));
     OpenTab(dialog, SettingsPage::Packing);
-    Choose(dialog, "method", static_cast<int>(PackMethod::Stored));
+    Choose(dialog, "method", static_cast<int>(Method::Lh0));
     Choose(dialog, "headerLevel", 0);
 }
 
@@ -104,7 +104,7 @@ LibrarySettings EverySettingChanged() {
     settings.nameCharset = NewNameCharset::Utf8;
     settings.existingFiles = ExistingFileAction::OverwriteIfNewer;
     settings.keepFolders = false;
-    settings.method = PackMethod::Stored;
+    settings.method = Method::Lh0;
     settings.headerLevel = 0;
     return settings;
 }
@@ -174,9 +174,9 @@ TEST_F(SettingsDialogTest, EachSettingAloneReachesTheFile) {
         {"method",
          [](SettingsDialog &d) {
              OpenTab(d, SettingsPage::Packing);
-             Choose(d, "method", static_cast<int>(PackMethod::Lh7));
+             Choose(d, "method", static_cast<int>(Method::Lh7));
          },
-         [](LibrarySettings &s) { s.method = PackMethod::Lh7; }},
+         [](LibrarySettings &s) { s.method = Method::Lh7; }},
         {"header level",
          [](SettingsDialog &d) {
              OpenTab(d, SettingsPage::Packing);
@@ -212,7 +212,7 @@ TEST_F(SettingsDialogTest, EachSettingAloneReachesTheFile) {
 
 TEST_F(SettingsDialogTest, CancelAndEscapeChangeNothing) {
     LibrarySettings saved;
-    saved.method = PackMethod::Lh6;
+    saved.method = Method::Lh6;
     SaveLibrarySettings(saved);
     const auto before = fs::last_write_time(File());
 
@@ -243,7 +243,7 @@ TEST_F(SettingsDialogTest, DamagedFileShowsTheDefaults) {
     Show([](SettingsDialog &dialog) {
         EXPECT_EQ(dialog.ChosenSettings(), LibrarySettings{});
         EXPECT_TRUE(Child<QCheckBox>(dialog, "keepFolders")->isChecked());
-        EXPECT_EQ(Child<QComboBox>(dialog, "method")->currentData().toInt(), static_cast<int>(PackMethod::Lh5));
+        EXPECT_EQ(Child<QComboBox>(dialog, "method")->currentData().toInt(), static_cast<int>(Method::Lh5));
         Click(dialog, "cancel");
     });
 }

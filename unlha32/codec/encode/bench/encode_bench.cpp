@@ -94,7 +94,7 @@ int main(int argc, char **argv) {
     std::printf("%-6s %14s %14s %7s %8s %8s %8s\n", "method", "original", "packed", "ratio", "wall s",
                 "cpu s", "MB/s");
     for (const std::string &method : methods) {
-        const auto params = unlha32::encode::FindMethod(method);
+        const auto *params = unlha32::encode::FindEncodable(method);
         if (!params) {
             std::fprintf(stderr, "%s: not a method the encoder writes\n", method.c_str());
             return 2;

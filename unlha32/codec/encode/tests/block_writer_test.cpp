@@ -23,7 +23,7 @@ void CheckLastBlock(const Bytes &literals) {
     std::vector<std::uint16_t> gaps(literals.size(), 0);
     encode_test::VectorSink sink;
     BitWriter bits(sink);
-    const MethodParams method = *FindMethod("-lh5-");
+    const MethodParams method = *FindEncodable("-lh5-");
     WriteBlock(bits, method, BlockCodes{symbols.data(), gaps.data(),
                                         static_cast<unsigned>(symbols.size()), true});
     EXPECT_NE(bits.BitsWritten() % 8, 0u);

@@ -49,7 +49,8 @@ struct Method {
     std::size_t window;
 };
 
-const Method kMethods[] = {{"-lh5-", 8192}, {"-lh6-", 32768}, {"-lh7-", 65536}};
+// -lh4- is written only here, to test its decoder without archives from elsewhere.
+const Method kMethods[] = {{"-lh4-", 4096}, {"-lh5-", 8192}, {"-lh6-", 32768}, {"-lh7-", 65536}};
 
 Bytes Decode(std::string_view method, const Bytes &packed, std::size_t originalSize) {
     MemorySource in(packed, 4096);
@@ -98,7 +99,7 @@ TEST(EncoderRatio, ShrinksRedundantDataAndBarelyGrowsNoise) {
 }
 
 TEST(EncoderErrors, RejectsMethodsItDoesNotWrite) {
-    for (const char *method : {"-lh0-", "-lh1-", "-lh4-", "-lzs-", "-lh8-", ""}) {
+    for (const char *method : {"-lh0-", "-lh1-", "-lzs-", "-lz5-", "-lhd-", "-lh8-", ""}) {
         SCOPED_TRACE(method);
         const Bytes data{1, 2, 3};
         MemorySource in(data);
