@@ -1,6 +1,7 @@
 #include "unlha32/add/add_command.h"
 
 #include "unlha32/codec/methods.h"
+#include "unlha32/platform/file_io.h"
 
 #include <limits.h>
 #include <stdlib.h>
@@ -98,16 +99,6 @@ private:
     std::deque<Slot> slots_;
 };
 
-// The file that the archive's path names: a link to an archive is followed,
-// so the archive is rewritten where it really is and the link stays.
-std::string RealArchivePath(const std::string &path, const std::string &shown) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::unique_ptr<char, decltype(&free)> real(realpath(path.c_str(), nullptr), &free);
-    if (!real) throw SystemFailure(shown, "のリンク先をたどれません", errno);
-    return real.get();
-}
-
 Result Add(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out) {
     if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
     if (args.size() < 2) throw CommandLineError("書庫に入れるファイルまたはフォルダを指定してください。");
@@ -122,7 +113,7 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
     struct stat st {};
     if (stat(archivePath.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) throw CannotOpenArchive(shownArchive + " は通常のファイルではないため、書庫として使えません。");
-        archivePath = RealArchivePath(archivePath, shownArchive);
+        archivePath = FollowedLink(archivePath, shownArchive);  // rewritten where it is; the link stays
         identity = FileIdentity{st.st_dev, st.st_ino};
         oldMode = st.st_mode;
         try {

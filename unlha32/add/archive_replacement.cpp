@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "unlha32/platform/io_failure.h"
-#include "unlha32/platform/temporary_name.h"
+#include "unlha32/platform/temporary_files.h"
 #include "unlha32/platform/unique_fd.h"
 
 namespace unlha32 {
@@ -27,16 +27,9 @@ ArchiveReplacement::ArchiveReplacement(const std::string &archivePath, const std
                                        std::optional<mode_t> oldMode)
     : archive_(archivePath), shown_(shown), folder_(FolderOf(archivePath)), oldMode_(oldMode) {
     const std::string prefix = folder_ == "/" ? "/" : folder_ + "/";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = prefix + MakeTemporaryName();
-        UniqueFd fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (fd.Valid()) {
-            temporary_ = candidate;
-            return;
-        }
-        if (errno != EEXIST) throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", errno);
-    }
-    throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", EEXIST);
+    const std::optional<TemporaryFile> file = CreateTemporaryFile(AT_FDCWD, prefix, O_WRONLY, 0666);
+    if (!file) throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", errno);
+    temporary_ = file->name;
 }
 
 ArchiveReplacement::~ArchiveReplacement() {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "unlha32/format/name_charset.h"
+#include "unlha32/platform/file_io.h"
 #include "unlha32/platform/io_failure.h"
 
 namespace unlha32 {
@@ -57,12 +58,13 @@ private:
         std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
         if (path == "/") return std::string();
         if (base != "." && base != "..") return base;
-        std::unique_ptr<char, decltype(&free)> real(realpath(path.c_str(), nullptr), &free);
-        if (!real) {
-            Fail(path, "の場所を確かめられません", errno);
+        std::string resolved;
+        try {
+            resolved = RealPath(path, Display(path), "の場所を確かめられません");
+        } catch (const IoError &e) {
+            list_.failures.push_back(e.what());
             return std::nullopt;
         }
-        const std::string resolved = real.get();
         return resolved == "/" ? std::string() : resolved.substr(resolved.rfind('/') + 1);
     }
 

@@ -6,39 +6,22 @@
 #include <cerrno>
 
 #include "unlha32/platform/io_failure.h"
-#include "unlha32/platform/temporary_name.h"
+#include "unlha32/platform/file_io.h"
+#include "unlha32/platform/temporary_files.h"
 
 namespace unlha32 {
 
 namespace {
-
-void WriteAll(int fd, const std::uint8_t *data, std::size_t size, const std::string &what) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw SystemFailure(what, "に書き込めません", errno);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
 
 // An unnamed file in `folder`: O_TMPFILE where the file system has it, else
 // a fresh name removed at once.
 UniqueFd OpenUnnamedFile(const std::string &folder) {
     UniqueFd fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (fd.Valid()) return fd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = folder + "/" + MakeTemporaryName();
-        UniqueFd named(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (named.Valid()) {
-            ::unlink(path.c_str());
-            return named;
-        }
-        if (errno != EEXIST) throw SystemFailure(folder, "に一時ファイルを作れません", errno);
-    }
-    throw SystemFailure(folder, "に一時ファイルを作れません", EEXIST);
+    std::optional<TemporaryFile> named = CreateTemporaryFile(AT_FDCWD, folder + "/", O_RDWR, 0600);
+    if (!named) throw SystemFailure(folder, "に一時ファイルを作れません", errno);
+    ::unlink(named->name.c_str());
+    return std::move(named->fd);
 }
 
 }  // namespace

@@ -85,9 +85,11 @@ std::string ArgumentText(const std::string &bytes, LocaleText &locale) {
     return locale.ToUtf8(bytes);
 }
 
-std::optional<mode_t> PermissionBits(const MemberHeader &header) {
+// The archived mode, as the file-system layer takes it (it keeps only the
+// permission bits).
+std::optional<mode_t> ArchivedMode(const MemberHeader &header) {
     if (!header.unixMode) return std::nullopt;
-    return static_cast<mode_t>(*header.unixMode & 0777);
+    return static_cast<mode_t>(*header.unixMode);
 }
 
 // Extracts the selected members in archive order. Files are decoded on the
@@ -193,7 +195,7 @@ private:
             // keep the workers busy.
             if (header.linkTarget || OverlapsDecoding(JoinComponents(safe.components))) Finish();
             if (header.isDirectory) {
-                target_.MakeDirectory(safe.components, PermissionBits(header), header.mtime);
+                target_.MakeDirectory(safe.components, ArchivedMode(header), header.mtime);
                 slot.outcome = Outcome::Extracted;
                 return;
             }
@@ -251,7 +253,7 @@ private:
                 slot.failure = *slot.decodeFailure;
             } else {
                 try {
-                    slot.file->Commit(PermissionBits(slot.member->header), slot.member->header.mtime, slot.replace);
+                    slot.file->Commit(ArchivedMode(slot.member->header), slot.member->header.mtime, slot.replace);
                     slot.outcome = Outcome::Extracted;
                 } catch (const Error &e) {
                     slot.failure = e.what();

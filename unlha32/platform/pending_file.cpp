@@ -10,7 +10,9 @@
 #include "unlha32/platform/folder_walk.h"
 #include "unlha32/platform/io_failure.h"
 #include "unlha32/platform/target_directory.h"
-#include "unlha32/platform/temporary_name.h"
+#include "unlha32/platform/file_io.h"
+#include "unlha32/platform/permissions.h"
+#include "unlha32/platform/temporary_files.h"
 
 namespace unlha32 {
 
@@ -20,20 +22,6 @@ namespace {
 // over whole chunks, which go straight through without a copy.
 constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr std::size_t kDirectWrite = 16 * 1024;
-constexpr mode_t kPermissionBits = 0777;  // no setuid, setgid or sticky bit is ever restored
-
-void WriteAll(int fd, const std::uint8_t *data, std::size_t size, const std::string &shown) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throw SystemFailure(shown, "に書き込めません", errno);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
 // renameat2(RENAME_NOREPLACE); where the file system lacks it, a hard link
 // then unlink, which fails with EEXIST just as atomically; where it has no
 // hard links either, a look just before an ordinary rename.
@@ -59,20 +47,14 @@ PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<st
                          std::vector<std::size_t> createdFolders)
     : owner_(owner), folder_(std::move(folder)), components_(std::move(components)),
       createdFolders_(std::move(createdFolders)) {
-    for (int attempt = 0;; ++attempt) {
-        temporaryName_ = MakeTemporaryName();
-        const int fd = ::openat(folder_.Get(), temporaryName_.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            file_ = UniqueFd(fd);
-            break;
-        }
-        if (errno == EINTR || (errno == EEXIST && attempt < 100)) continue;
+    std::optional<TemporaryFile> file = CreateTemporaryFile(folder_.Get(), "", O_WRONLY, 0600);
+    if (!file) {
         const int error = errno;
-        temporaryName_.clear();
         Abandon();
         throw SystemFailure(FinalPath(), "を作成できません", error);
     }
+    file_ = std::move(file->fd);
+    temporaryName_ = std::move(file->name);
 }
 
 PendingFile::~PendingFile() {
@@ -112,7 +94,7 @@ void PendingFile::Commit(std::optional<mode_t> mode, std::optional<std::int64_t>
     failed_ = true;  // until the rename succeeds, whatever throws leaves only cleanup to do
     const std::string shown = FinalPath();
     Flush();
-    const mode_t permissions = mode ? (*mode & kPermissionBits) : owner_.DefaultFileMode();
+    const mode_t permissions = mode ? ArchivedPermissions(*mode) : owner_.DefaultFileMode();
     if (::fchmod(file_.Get(), permissions) != 0) throw SystemFailure(shown, "の属性を設定できません", errno);
     if (mtime) {
         const struct timespec times[2] = {{static_cast<time_t>(*mtime), 0}, {static_cast<time_t>(*mtime), 0}};

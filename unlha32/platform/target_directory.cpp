@@ -13,32 +13,19 @@
 #include "unlha32/platform/io_failure.h"
 #include "unlha32/platform/link_containment.h"
 #include "unlha32/platform/member_path.h"
-#include "unlha32/platform/temporary_name.h"
+#include "unlha32/platform/permissions.h"
+#include "unlha32/platform/temporary_files.h"
 
 namespace unlha32 {
 
 namespace {
 
-constexpr mode_t kPermissionBits = 0777;  // no setuid, setgid or sticky bit is ever restored
 // Names one link check may look at, and all of them in one extraction: far
 // beyond what real links need, small enough that an archive of hostile links
 // cannot stall extraction for more than seconds.
 constexpr std::size_t kStepsPerLinkCheck = 16384;
 constexpr std::size_t kStepsPerExtraction = std::size_t{1} << 23;
 constexpr std::size_t kStepsPerLinkOverhead = 16;
-
-// The process's umask without changing it (Linux 4.7 and later show it in
-// /proc); otherwise set and put back at once.
-mode_t CurrentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
 
 // Creates `path` and its parents, following links: the path is the user's.
 void CreateFolders(const std::string &path) {
@@ -137,7 +124,7 @@ void TargetDirectory::MakeDirectory(const std::vector<std::string> &components, 
     OpenFolder({root_.Get(), path_}, components, components.size(), true);
     FolderAttributes &attributes = folders_[JoinComponents(components)];
     attributes.components = components;
-    if (mode) attributes.mode = *mode & kPermissionBits;
+    if (mode) attributes.mode = ArchivedPermissions(*mode);
     if (mtime) attributes.mtime = mtime;
 }
 
@@ -213,12 +200,10 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
     }
 
     // Made under a temporary name and renamed, so the name is replaced in one step.
-    std::string temporary;
-    for (int attempt = 0;; ++attempt) {
-        temporary = MakeTemporaryName();
-        if (::symlinkat(targetText.c_str(), folder.Get(), temporary.c_str()) == 0) break;
-        if (errno != EEXIST || attempt >= 100) throw SystemFailure(shown, "を作成できません", errno);
-    }
+    const std::optional<std::string> madeName = CreateUnderTemporaryName(
+        [&](const std::string &name) { return ::symlinkat(targetText.c_str(), folder.Get(), name.c_str()) == 0; });
+    if (!madeName) throw SystemFailure(shown, "を作成できません", errno);
+    const std::string &temporary = *madeName;
     if (mtime) {
         const struct timespec times[2] = {{static_cast<time_t>(*mtime), 0}, {static_cast<time_t>(*mtime), 0}};
         if (::utimensat(folder.Get(), temporary.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -14,7 +14,8 @@
 
 #include "unlha32/base/error.h"
 #include "unlha32/platform/io_failure.h"
-#include "unlha32/platform/temporary_name.h"
+#include "unlha32/platform/file_io.h"
+#include "unlha32/platform/temporary_files.h"
 #include "unlha32/platform/unique_fd.h"
 #include "unlha32/settings/settings_text.h"
 
@@ -93,41 +94,21 @@ void MakeFolders(const std::string &folder) {
     }
 }
 
-// Where the text goes: the file, or for a symbolic link the file it points to.
-std::string ReplacedFile(const std::string &path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    if (!real) throw SystemFailure(path, "のリンク先をたどれません", errno);
-    return real.get();
-}
-
-void WriteAll(int fd, std::string_view text, const std::string &path) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw SystemFailure(path, "に書き込めません", errno);
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-// A temporary file that is removed unless it has been renamed.
-class TemporaryFile {
+// The new settings file under a temporary name, removed unless it has been
+// renamed.
+class NewSettingsFile {
 public:
-    explicit TemporaryFile(const std::string &folder) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = folder + "/" + MakeTemporaryName();
-            fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-            if (fd_.Valid()) return;
-            if (errno != EEXIST) throw SystemFailure(folder, "に設定ファイルを作成できません", errno);
-        }
-        throw IoError("「" + folder + "」に一時ファイルを作成できません。");
+    explicit NewSettingsFile(const std::string &folder) {
+        std::optional<TemporaryFile> file = CreateTemporaryFile(AT_FDCWD, folder + "/", O_WRONLY, 0644);
+        if (!file) throw SystemFailure(folder, "に設定ファイルを作成できません", errno);
+        fd_ = std::move(file->fd);
+        path_ = std::move(file->name);
     }
-    ~TemporaryFile() {
+    ~NewSettingsFile() {
         if (!renamed_) ::unlink(path_.c_str());
     }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
+    NewSettingsFile(const NewSettingsFile &) = delete;
+    NewSettingsFile &operator=(const NewSettingsFile &) = delete;
 
     int Fd() const { return fd_.Get(); }
     const std::string &Path() const { return path_; }
@@ -179,10 +160,11 @@ void SaveLibrarySettings(const LibrarySettings &settings) {
         throw Error("設定ファイルの場所が分かりません (HOME と XDG_CONFIG_HOME のどちらも設定されていません)。");
     }
     MakeFolders(path->substr(0, path->find_last_of('/')));
-    const std::string target = ReplacedFile(*path);
+    const std::string target = FollowedLink(*path, *path);
     const std::string folder = target.substr(0, target.find_last_of('/'));
-    TemporaryFile temporary(folder.empty() ? "/" : folder);
-    WriteAll(temporary.Fd(), SerializeLibrarySettings(settings), temporary.Path());
+    NewSettingsFile temporary(folder.empty() ? "/" : folder);
+    const std::string text = SerializeLibrarySettings(settings);
+    WriteAll(temporary.Fd(), text.data(), text.size(), temporary.Path());
     temporary.CloseAndRename(target);
     SyncFolder(folder.empty() ? "/" : folder);
 }
