@@ -1,3 +1,7 @@
+// The one place that makes text printable: every line a command writes
+// passes PrintableText (pipeline/command_output.h), and the list shows names
+// in their ShownName form.
+//
 // How "L" shows a member's name, and how "E" reads such a name back.
 //
 // The contents window takes the first space-delimited word of each member
@@ -24,6 +28,12 @@
 #include <string_view>
 
 namespace unlha32 {
+
+// `utf8` with every control character (C0, DEL, C1), every invisible
+// character that reorders or hides text and every broken UTF-8 sequence as
+// '?': what any output may hold, so that no name or path runs as a terminal
+// escape sequence or turns the words around it.
+std::string PrintableText(std::string_view utf8);
 
 // The shown form of a UTF-8 member name, still in UTF-8 (the conversion to
 // the caller's character set comes when the output is written).

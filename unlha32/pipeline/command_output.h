@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "unlha32/base/printable_text.h"
+
 namespace unlha32 {
 
 class CommandOutput {
@@ -16,9 +18,10 @@ public:
     // never longer than in UTF-8).
     explicit CommandOutput(std::size_t limit) : limit_(limit) {}
 
+    // Every line passes here, so nothing in it runs on a terminal.
     void Line(std::string_view utf8) {
         if (text_.size() >= limit_) return;
-        text_.append(utf8);
+        text_.append(PrintableText(utf8));
         text_.append("\r\n");
     }
     const std::string &Text() const { return text_; }

@@ -161,6 +161,31 @@ TEST(ExtractCommand, ABadMemberLeavesNothingAndTheOthersAreExtracted) {
     EXPECT_TRUE(Contains(r.output, "2 個は失敗しました")) << r.output;
 }
 
+// Names and paths with terminal escapes, bells and bidi overrides reach the
+// output only as '?': every reason line, note and summary included.
+TEST(ExtractCommand, OutputHoldsNoControlCharacters) {
+    TempDir dir;
+    const std::string escape = "\x1b]0;owned\x07\x1b[2J";
+    const std::string rlo = "\xE2\x80\xAE";  // RIGHT-TO-LEFT OVERRIDE
+    mkdir((dir / ("t" + escape)).c_str(), 0755);
+    test::WriteFile(dir / ("t" + escape + "/kept" + escape), "mine");
+    test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "bad" + escape + ".txt", .data = "x", .crc = 1},
+                                                 {.name = "kept" + escape, .data = "new"},
+                                                 {.name = "../up" + rlo + "txt.exe", .data = "u"},
+                                                 {.name = "odd\x01\x7f\xc2\x9b", .data = "o"}}));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / ("t" + escape) + "/");
+    r.output += test::Run("E " + dir / "a.lzh" + " " + dir / ("t" + escape) + "/ x" + escape).output;
+    for (std::size_t i = 0; i < r.output.size(); ++i) {
+        const auto c = static_cast<unsigned char>(r.output[i]);
+        const bool lineEnd = (c == '\r' && r.output[i + 1] == '\n') || (c == '\n' && i > 0 && r.output[i - 1] == '\r');
+        EXPECT_TRUE(c >= 0x20 || lineEnd) << "byte " << i << " is " << int(c) << ":\n" << r.output;
+        EXPECT_NE(c, 0x7F) << r.output;
+    }
+    EXPECT_EQ(r.output.find(rlo), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\xc2\x9b"), std::string::npos) << r.output;
+    EXPECT_TRUE(Contains(r.output, "失敗: bad?]0;owned??[2J.txt")) << r.output;
+}
+
 TEST(ExtractCommand, TruncatedDataFailsCleanly) {
     TempDir dir;
     std::string archive = BuildArchive({{.name = "ok.txt", .data = "ok"}, {.name = "long.txt", .data = std::string(5000, 'L')}});
