@@ -1,23 +1,18 @@
 #include "platform/display.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <QGuiApplication>
+
+#include "unlha32/platform/display.h"
 
 namespace tavnix {
 
-namespace {
-const char *Variable(const char *name) {
-    const char *value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : nullptr;
-}
-}  // namespace
-
+// The library's rule, so that the program and the library's own windows
+// agree on who can see them.
 bool HasDisplay() {
-    if (const char *platform = Variable("QT_QPA_PLATFORM")) {
-        if (std::strncmp(platform, "offscreen", 9) == 0 || std::strncmp(platform, "minimal", 7) == 0) return false;
-        return true;
+    if (QGuiApplication::instance() != nullptr) {
+        return unlha32::QtWindowsCanBeSeen(QGuiApplication::platformName().toStdString());
     }
-    return Variable("DISPLAY") != nullptr || Variable("WAYLAND_DISPLAY") != nullptr;
+    return unlha32::DisplayCanBeSeen();
 }
 
 }  // namespace tavnix

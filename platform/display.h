@@ -3,8 +3,9 @@
 
 namespace tavnix {
 
-// True when an X or Wayland display (or another visible Qt platform) is there.
-// The offscreen and minimal Qt platforms draw where nobody looks: false.
+// True when an X server answers at DISPLAY, a Wayland socket is there, or
+// another visible Qt platform is asked for. The offscreen and minimal Qt
+// platforms draw where nobody looks: false.
 bool HasDisplay();
 
 }  // namespace tavnix

@@ -4,6 +4,8 @@
 #include "platform/process_info.h"
 #include "startup/contents_window_entry.h"
 #include "startup/startup_form.h"
+#include "unlha32/platform/display.h"
+#include "unlha32/platform/x11_connection.h"
 
 #include <QApplication>
 #include <clocale>
@@ -14,9 +16,15 @@ int main(int argc, char **argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
-    // Without a display the widgets still exist, drawn nowhere; every message
-    // then goes to standard error instead of a window.
-    if (!tavnix::HasDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a display that answers, the widgets still exist, drawn nowhere;
+    // every message then goes to standard error instead of a window. (Qt
+    // would abort the process at a display that does not answer.) The X
+    // connection is held until Qt has its own: a server that loses its last
+    // client resets and refuses connections for a moment.
+    const unlha32::X11Connection x11;
+    if (!unlha32::CanShowWindows(unlha32::ThisProcessDisplayFacts(x11.Answers()))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVNIX"));
 

@@ -25,12 +25,15 @@ protected:
     void UseDouble() { ASSERT_TRUE(QFile::copy(QStringLiteral(TAVNIX_TEST_DIR "/libunlha32.so"), Path("libunlha32.so"))); }
 
     // Starts tavnix with `arguments`; `display` empty means no display at all.
-    void Start(const QStringList &arguments, const QString &display) {
+    // `extra` holds variables set on top.
+    void Start(const QStringList &arguments, const QString &display,
+               const QList<std::pair<QString, QString>> &extra = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("DISPLAY"));
         if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
+        for (const auto &[name, value] : extra) environment.insert(name, value);
         environment.insert(QStringLiteral("UNLHA_DOUBLE_DIR"), Path("script"));
         process.setProcessEnvironment(environment);
         process.start(Path("tavnix"), arguments);
@@ -193,6 +196,25 @@ TEST_F(TavnixProcessTest, ExtractRunsWithNoDisplayAndReportsFailureOnStandardErr
     const QString said = QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(said.contains(QStringLiteral("書庫の操作に失敗しました。"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("x.txt: CRC error"))) << said.toStdString();
+}
+
+// A display that is named but does not answer is no display: "E" extracts
+// and speaks on standard error instead of ending in Qt's abort.
+TEST_F(TavnixProcessTest, ExtractWithADisplayThatDoesNotAnswerWorksAsWithout) {
+    UseDouble();
+    Script("result", "1");
+    Script("reply", "x.txt: CRC error\r\n");
+    struct Dead {
+        const char *variable, *value;
+    };
+    for (const Dead &dead : {Dead{"DISPLAY", ":99"}, Dead{"WAYLAND_DISPLAY", "wayland-tavnix-none"}}) {
+        SCOPED_TRACE(dead.variable);
+        Start({QStringLiteral("E"), QStringLiteral("/a/b.lzh")}, QString(),
+              {{QString::fromLatin1(dead.variable), QString::fromLatin1(dead.value)}});
+        EXPECT_EQ(Finish(), 1);
+        const QString said = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(said.contains(QStringLiteral("x.txt: CRC error"))) << said.toStdString();
+    }
 }
 
 TEST_F(TavnixProcessTest, AMissingLibraryIsNamedInTheLoadersOwnWords) {

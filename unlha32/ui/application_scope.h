@@ -4,30 +4,10 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 class QApplication;
 
 namespace unlha32 {
-
-// What decides whether a new QApplication can show a window that a person
-// sees: the environment, and whether the X server in DISPLAY answers.
-struct DisplayFacts {
-    std::string_view qpaPlatform;     // QT_QPA_PLATFORM
-    std::string_view x11Display;      // DISPLAY
-    std::string_view waylandDisplay;  // WAYLAND_DISPLAY
-    bool x11Answers = false;          // an X server answers at DISPLAY
-    bool waylandSocketExists = false; // the Wayland socket of WAYLAND_DISPLAY exists
-};
-
-// False for the offscreen and minimal platforms (nobody would see the
-// dialog, and nobody could close it) and where no display answers. A
-// platform named in QT_QPA_PLATFORM other than those two, xcb and wayland
-// is taken at its word.
-bool CanShowWindows(const DisplayFacts &facts);
-
-// The facts of this process, given whether an X server answers.
-bool ThisProcessCanShowWindows(bool x11Answers);
 
 class ApplicationScope {
 public:

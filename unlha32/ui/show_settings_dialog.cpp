@@ -10,7 +10,7 @@
 
 #include "unlha32/ui/application_scope.h"
 #include "unlha32/ui/settings_dialog.h"
-#include "unlha32/ui/x11_windows.h"
+#include "unlha32/platform/x11_connection.h"
 #include "unlha32/settings/settings_file.h"
 
 namespace unlha32 {

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include "unlha32/platform/display.h"
 #include "unlha32/ui/overwrite_question_dialog.h"
 #include "unlha32/ui/show_settings_dialog.h"
 
@@ -19,8 +20,7 @@ UNLHA32_UI_EXPORT int UnlhaUiShowSettingsDialog(std::uintptr_t owner, char *opti
 UNLHA32_UI_EXPORT int UnlhaUiAskOverwrite(const char *utf8Path, std::uintptr_t owner) {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (app == nullptr || QThread::currentThread() != app->thread()) return kUnlhaUiCannotAsk;
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return kUnlhaUiCannotAsk;
+    if (!unlha32::QtWindowsCanBeSeen(QGuiApplication::platformName().toStdString())) return kUnlhaUiCannotAsk;
     QWidget *parent = owner != 0 ? QWidget::find(static_cast<WId>(owner)) : nullptr;
     if (parent == nullptr) parent = QApplication::activeWindow();
     return unlha32::AskOverwriteWithMessageBox(QString::fromUtf8(utf8Path), parent);

@@ -1,4 +1,4 @@
-#include "unlha32/ui/x11_windows.h"
+#include "unlha32/platform/x11_connection.h"
 
 #include <dlfcn.h>
 
