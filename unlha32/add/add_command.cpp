@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <deque>
-#include <future>
 #include <memory>
 #include <new>
 #include <optional>
@@ -22,6 +20,7 @@
 #include "unlha32/pipeline/failure_words.h"
 #include "unlha32/platform/charset.h"
 #include "unlha32/base/printable_text.h"
+#include "unlha32/pipeline/ordered_window.h"
 #include "unlha32/pipeline/worker_pool.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/archive_writer.h"
@@ -31,38 +30,34 @@ namespace unlha32 {
 
 namespace {
 
-// A failure that has already been put into words in the output.
-struct Reported {};
-
 // Packs the entries on the worker threads, a few at a time, and appends
-// them to the archive in order on the calling thread.
+// them to the archive in order on the calling thread. Stops at the first
+// entry that fails: the archive is then not replaced at all.
 class Packer {
 public:
     Packer(NameEncoding encoding, const AddSettings &settings, const std::string &spillFolder, ArchiveWriter &writer,
-           WorkerPool &pool)
-        : encoding_(encoding), settings_(settings), spillFolder_(spillFolder), writer_(writer), pool_(pool),
-          window_(std::max(1u, pool.Threads() * 8)) {}
+           WorkerPool &pool, CommandOutput &out)
+        : encoding_(encoding), settings_(settings), spillFolder_(spillFolder), writer_(writer), out_(out),
+          window_(pool) {}
 
-    ~Packer() {
-        // Only on an exception's way out: the workers still hold references.
-        for (Slot &slot : slots_) {
-            if (slot.packing.valid()) slot.packing.wait();
+    // `replaced`: an old member of the same name leaves the archive. False
+    // once an entry has failed (said in the output).
+    bool Add(const InputEntry &entry, const std::string &shown, bool replaced) {
+        auto result = std::make_shared<PackedMember>();
+        window_.Push(Slot{&entry, shown, replaced, result}, [this, result, &entry, shown] {
+            *result = PackEntry(entry, encoding_, settings_, shown, spillFolder_);
+        });
+        while (window_.ShouldSettle()) {
+            if (!SettleFront()) return false;
         }
+        return true;
     }
 
-    // `replaced`: an old member of the same name leaves the archive.
-    void Add(const InputEntry &entry, const std::string &shown, bool replaced, CommandOutput &out) {
-        Slot slot{&entry, shown, replaced, {}, std::make_shared<PackedMember>()};
-        std::shared_ptr<PackedMember> result = slot.result;
-        const InputEntry *e = &entry;
-        slot.packing = pool_.Run(
-            [this, result, e, shown] { *result = PackEntry(*e, encoding_, settings_, shown, spillFolder_); });
-        slots_.push_back(std::move(slot));
-        while (slots_.size() >= window_) Settle(out);
-    }
-
-    void Finish(CommandOutput &out) {
-        while (!slots_.empty()) Settle(out);
+    bool Finish() {
+        while (!window_.Empty()) {
+            if (!SettleFront()) return false;
+        }
+        return true;
     }
 
 private:
@@ -70,33 +65,30 @@ private:
         const InputEntry *entry;
         std::string shown;
         bool replaced;
-        std::future<void> packing;
         std::shared_ptr<PackedMember> result;
     };
 
-    void Settle(CommandOutput &out) {
-        Slot &slot = slots_.front();
+    bool SettleFront() {
+        auto [slot, failure] = window_.PopFront();
         try {
-            slot.packing.get();
+            if (failure) std::rethrow_exception(failure);
             WritePackedMember(*slot.result, *slot.entry, slot.shown, settings_.headerLevel, writer_);
         } catch (const Error &e) {
-            out.Line("失敗: " + ShownName(slot.entry->name) + " : " + e.what());
-            throw Reported{};
+            out_.Line("失敗: " + ShownName(slot.entry->name) + " : " + e.what());
+            return false;
         }
-        const PackedMember &member = *slot.result;
         std::string line = (slot.replaced ? "置換: " : "追加: ") + ShownName(slot.entry->name);
-        if (slot.entry->kind == InputKind::File) line += " (" + member.header.method + ")";
-        out.Line(line);
-        slots_.pop_front();
+        if (slot.entry->kind == InputKind::File) line += " (" + slot.result->header.method + ")";
+        out_.Line(line);
+        return true;
     }
 
     NameEncoding encoding_;
     const AddSettings &settings_;
     const std::string &spillFolder_;
     ArchiveWriter &writer_;
-    WorkerPool &pool_;
-    std::size_t window_;
-    std::deque<Slot> slots_;
+    CommandOutput &out_;
+    OrderedWindow<Slot> window_;
 };
 
 Result Add(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out) {
@@ -161,14 +153,20 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
             }
         }
         WorkerPool pool(WorkerPool::DefaultThreads());
+        bool packed = true;
         {
             const NameEncoding encoding =
                 settings.utf8Names ? NameEncoding::Utf8 : ChooseNameEncoding(inputs.entries);
-            Packer packer(encoding, settings, replacement.Folder(), writer, pool);
+            Packer packer(encoding, settings, replacement.Folder(), writer, pool, out);
             for (const InputEntry &entry : inputs.entries) {
-                packer.Add(entry, DisplayPath(entry.path, locale), oldNames.count(entry.name) != 0, out);
+                packed = packer.Add(entry, DisplayPath(entry.path, locale), oldNames.count(entry.name) != 0);
+                if (!packed) break;
             }
-            packer.Finish(out);
+            packed = packed && packer.Finish();
+        }
+        if (!packed) {
+            out.Line(unchanged);
+            return Result::kFailed;
         }
         writer.Finish();
         replacement.Commit();
@@ -176,7 +174,6 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
         if (existing) summary += "元からあった " + std::to_string(kept) + " 個はそのまま残しています。";
         out.Line(summary);
         return Result::kSuccess;
-    } catch (const Reported &) {
     } catch (const Error &e) {
         out.Line("失敗: " + std::string(e.what()));
     }

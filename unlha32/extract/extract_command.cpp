@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <deque>
-#include <future>
+#include <functional>
 #include <new>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "unlha32/platform/charset.h"
 #include "unlha32/extract/member_selector.h"
 #include "unlha32/base/printable_text.h"
+#include "unlha32/pipeline/ordered_window.h"
 #include "unlha32/pipeline/worker_pool.h"
 #include "unlha32/format/archive_reader.h"
 #include "unlha32/format/member_names.h"
@@ -92,6 +92,17 @@ std::optional<mode_t> ArchivedMode(const MemberHeader &header) {
     return static_cast<mode_t>(*header.unixMode);
 }
 
+// Decodes the member's data into its pending file, checking its length and
+// CRC on the way.
+void DecodeInto(PendingFile &file, int archiveFd, const std::string &archivePath, const MemberHeader &header) {
+    CheckingSink sink(file);
+    ArchiveRangeSource source(archiveFd, archivePath, header.dataOffset, header.compressedSize);
+    DecodeMember(header.method, source, header.originalSize, sink);
+    if (sink.Count() != header.originalSize) throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
+    if (sink.Crc() != header.crc) throw CorruptArchive("CRC が一致しません (データが壊れています)。");
+    file.Flush();
+}
+
 // Extracts the selected members in archive order. Files are decoded on the
 // worker threads, several at a time; everything that touches the target
 // folder (names, existing entries, folders, links, giving files their names)
@@ -105,16 +116,7 @@ public:
     Extractor(TargetDirectory &target, const ExtractOptions &options, OverwritePrompt &prompt, CommandOutput &out,
               int archiveFd, const std::string &archivePath, WorkerPool &pool)
         : target_(target), options_(options), prompt_(prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
-          pool_(pool), window_(std::max(1u, pool.Threads() * 8)), localeIsUtf8_(LocaleIsUtf8()),
-          charset_(LocaleCharset()) {}
-
-    ~Extractor() {
-        // Only on an exception's way out: wait for the workers, whose files
-        // are then dropped.
-        for (Slot &slot : slots_) {
-            if (slot.decoding.valid()) slot.decoding.wait();
-        }
-    }
+          localeIsUtf8_(LocaleIsUtf8()), charset_(LocaleCharset()), window_(pool) {}
 
     void Add(std::unique_ptr<Member> member) {
         if (cancelled_) {
@@ -123,17 +125,18 @@ public:
         }
         Slot slot;
         slot.member = std::move(member);
+        std::function<void()> decoding;
         try {
-            Start(slot);
+            decoding = Start(slot);
         } catch (const Error &e) {
             slot.failure = e.what();
         }
-        slots_.push_back(std::move(slot));
-        while (!slots_.empty() && (slots_.size() >= window_ || !slots_.front().decoding.valid())) SettleFront();
+        window_.Push(std::move(slot), std::move(decoding));
+        while (window_.ShouldSettle()) SettleFront();
     }
 
     void Finish() {
-        while (!slots_.empty()) SettleFront();
+        while (!window_.Empty()) SettleFront();
     }
 
     std::uint64_t Extracted() const { return extracted_; }
@@ -151,17 +154,40 @@ private:
         std::unique_ptr<Member> member;  // the worker reads its header
         std::vector<std::string> notes;
         std::string path;  // joined components of a file being decoded
-        std::unique_ptr<PendingFile> file;
+        std::unique_ptr<PendingFile> file;  // a file being decoded
         bool replace = false;
-        std::future<void> decoding;
         std::unique_ptr<std::string> decodeFailure = std::make_unique<std::string>();  // set by the worker
         Outcome outcome = Outcome::Pending;
         std::string failure;
     };
 
-    // Does what can be done at once; a file goes to a worker.
-    void Start(Slot &slot) {
+    // Does what can be done at once; returns the decoding of a file, for a
+    // worker.
+    std::function<void()> Start(Slot &slot) {
         const MemberHeader &header = slot.member->header;
+        std::optional<SafePath> safe = TargetPath(slot);
+        if (!safe) return {};
+        const std::string display = DisplayText(target_.DisplayPath(safe->components));
+        if (safe->droppedParts) {
+            slot.notes.push_back("注意: " + slot.member->names.shown + " の書庫の外を指す部分を取り除き、" + display +
+                                 " に展開します。");
+        }
+        if (header.isDirectory && !header.linkTarget) {
+            MakeFolder(slot, *safe);
+            return {};
+        }
+        if (header.linkTarget) {
+            MakeLink(slot, *safe, display);
+            return {};
+        }
+        return BeginFile(slot, *safe, display);
+    }
+
+    // Where the member goes under the target, or nothing when it makes
+    // nothing there (the outcome says why).
+    std::optional<SafePath> TargetPath(Slot &slot) {
+        const MemberHeader &header = slot.member->header;
+        const bool plainFolder = header.isDirectory && !header.linkTarget;
         SafePath safe;
         try {
             safe = SanitizeMemberPath(FileSystemName(slot.member->names.name, localeIsUtf8_, charset_));
@@ -169,86 +195,77 @@ private:
             // A folder entry without a usable name (some Unix tools store
             // the archive's top as an empty name) is the target itself,
             // which is there already.
-            if (header.isDirectory && !header.linkTarget) {
-                slot.outcome = Outcome::Extracted;
-                return;
-            }
-            throw;
+            if (!plainFolder) throw;
+            slot.outcome = Outcome::Extracted;
+            return std::nullopt;
         }
         if (!options_.keepFolders) {
-            if (header.isDirectory && !header.linkTarget) {
+            if (plainFolder) {
                 slot.outcome = Outcome::Left;
-                return;
+                return std::nullopt;
             }
             safe.components = {safe.components.back()};
         }
-        const std::string display = DisplayText(target_.DisplayPath(safe.components));
-        if (safe.droppedParts) {
-            slot.notes.push_back("注意: " + slot.member->names.shown + " の書庫の外を指す部分を取り除き、" + display +
-                                 " に展開します。");
-        }
-        if (header.linkTarget || header.isDirectory) {
-            // Links see every earlier member in place: where a link may
-            // lead depends on what is there. A folder only waits for the
-            // files still being decoded at, in or above its own path, so
-            // archives that store a folder entry before every few files
-            // keep the workers busy.
-            if (header.linkTarget || OverlapsDecoding(JoinComponents(safe.components))) Finish();
-            if (header.isDirectory) {
-                target_.MakeDirectory(safe.components, ArchivedMode(header), header.mtime);
-                slot.outcome = Outcome::Extracted;
-                return;
-            }
-            const Replacement replacement = DecideReplacement(safe.components, display, header.mtime);
-            if (!Proceeds(replacement, slot)) return;
-            std::string linkTarget =
-                FileSystemName(DecodeMemberText(*header.linkTarget, header), localeIsUtf8_, charset_);
-            target_.MakeSymlink(safe.components, linkTarget, replacement == Replacement::Replace, header.mtime);
-            slot.outcome = Outcome::Extracted;
-            return;
-        }
+        return safe;
+    }
+
+    // A folder only waits for the files still being decoded at, in or above
+    // its own path, so archives that store a folder entry before every few
+    // files keep the workers busy.
+    void MakeFolder(Slot &slot, const SafePath &safe) {
+        if (OverlapsDecoding(JoinComponents(safe.components))) Finish();
+        const MemberHeader &header = slot.member->header;
+        target_.MakeDirectory(safe.components, ArchivedMode(header), header.mtime);
+        slot.outcome = Outcome::Extracted;
+    }
+
+    // Links see every earlier member in place: where a link may lead
+    // depends on what is there.
+    void MakeLink(Slot &slot, const SafePath &safe, const std::string &display) {
+        Finish();
+        const MemberHeader &header = slot.member->header;
+        const Replacement replacement = DecideReplacement(safe.components, display, header.mtime);
+        if (!Proceeds(replacement, slot)) return;
+        const std::string linkTarget =
+            FileSystemName(DecodeMemberText(*header.linkTarget, header), localeIsUtf8_, charset_);
+        target_.MakeSymlink(safe.components, linkTarget, replacement == Replacement::Replace, header.mtime);
+        slot.outcome = Outcome::Extracted;
+    }
+
+    // Opens the file's pending copy and returns its decoding.
+    std::function<void()> BeginFile(Slot &slot, const SafePath &safe, const std::string &display) {
+        const MemberHeader &header = slot.member->header;
         if (!CanDecode(header.method)) {
             throw UnsupportedMethod("圧縮方式 " + ShownText(header.method) + " には対応していません。");
         }
         slot.path = JoinComponents(safe.components);
         if (OverlapsDecoding(slot.path)) Finish();
         const Replacement replacement = DecideReplacement(safe.components, display, header.mtime);
-        if (!Proceeds(replacement, slot)) return;
+        if (!Proceeds(replacement, slot)) return {};
         slot.replace = replacement == Replacement::Replace;
         slot.file = target_.BeginFile(safe.components);
         PendingFile *file = slot.file.get();
         std::string *failure = slot.decodeFailure.get();
         const int fd = archiveFd_;
         const std::string *archivePath = &archivePath_;
-        slot.decoding = pool_.Run([file, failure, fd, archivePath, &header] {
+        return [file, failure, fd, archivePath, &header] {
             // The reason travels back as words: an exception object stays on
             // the thread that threw it.
             try {
-                CheckingSink sink(*file);
-                ArchiveRangeSource source(fd, *archivePath, header.dataOffset, header.compressedSize);
-                DecodeMember(header.method, source, header.originalSize, sink);
-                if (sink.Count() != header.originalSize) {
-                    throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
-                }
-                if (sink.Crc() != header.crc) {
-                    throw CorruptArchive("CRC が一致しません (データが壊れています)。");
-                }
-                file->Flush();
+                DecodeInto(*file, fd, *archivePath, header);
             } catch (const std::bad_alloc &) {
                 *failure = "メモリが足りません。";
             } catch (const std::exception &e) {
                 *failure = e.what();
                 if (failure->empty()) *failure = "展開できませんでした。";
             }
-        });
+        };
     }
 
     // Waits for the oldest member, gives its file its name, and says how it went.
     void SettleFront() {
-        Slot slot = std::move(slots_.front());
-        slots_.pop_front();
-        if (slot.decoding.valid()) {
-            slot.decoding.get();
+        Slot slot = std::move(window_.PopFront().slot);  // the decoding never throws: it keeps its words
+        if (slot.file) {
             if (!slot.decodeFailure->empty()) {
                 slot.failure = *slot.decodeFailure;
             } else {
@@ -261,6 +278,10 @@ private:
             }
             slot.file.reset();  // an uncommitted file is removed here, in order
         }
+        Report(slot);
+    }
+
+    void Report(const Slot &slot) {
         for (const std::string &note : slot.notes) out_.Line(note);
         const std::string &shown = slot.member->names.shown;
         if (!slot.failure.empty()) {
@@ -289,17 +310,13 @@ private:
 
     // True when `path` is, holds or lies in a file still being decoded.
     bool OverlapsDecoding(const std::string &path) const {
-        for (const Slot &slot : slots_) {
-            if (!slot.decoding.valid()) continue;
+        return window_.AnyWorking([&](const Slot &slot) {
             const std::string &other = slot.path;
             const std::string &shorter = other.size() < path.size() ? other : path;
             const std::string &longer = other.size() < path.size() ? path : other;
-            if (longer.compare(0, shorter.size(), shorter) == 0 &&
-                (longer.size() == shorter.size() || longer[shorter.size()] == '/')) {
-                return true;
-            }
-        }
-        return false;
+            return longer.compare(0, shorter.size(), shorter) == 0 &&
+                   (longer.size() == shorter.size() || longer[shorter.size()] == '/');
+        });
     }
 
     // What to do about what sits at `components` already.
@@ -352,18 +369,16 @@ private:
     CommandOutput &out_;
     int archiveFd_;
     const std::string &archivePath_;
-    WorkerPool &pool_;
-    std::size_t window_;
     bool localeIsUtf8_;
     std::string charset_;
     LocaleText locale_;
-    std::deque<Slot> slots_;
     bool overwriteAll_ = false;
     bool cancelled_ = false;
     std::uint64_t extracted_ = 0;
     std::uint64_t failed_ = 0;
     std::uint64_t kept_ = 0;
     std::uint64_t notDone_ = 0;
+    OrderedWindow<Slot> window_;  // last: destroyed first, waiting for the workers
 };
 
 // A header with its names worked out.

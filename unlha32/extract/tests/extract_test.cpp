@@ -35,7 +35,7 @@ TEST(ExtractCommand, ExtractsEverythingWithFoldersModesAndTimes) {
         {.name = "top.txt", .data = "top", .unixMode = 0104755},  // setuid must not survive
         {.name = "sub", .unixMode = 040750, .directory = true, .mtime = 1000000000},
         {.name = "sub/deeper/file.bin", .data = std::string(70000, 'z'), .unixMode = 0100600},
-        {.name = "sub/link", .unixMode = 0120777, .linkTarget = "deeper/file.bin"},
+        {.name = "sub/link", .unixMode = 0120777, .linkTarget = "deeper/file.bin", .mtime = 1100000000},
     }));
     test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
     ASSERT_EQ(r.result, 0) << r.output;
@@ -50,6 +50,8 @@ TEST(ExtractCommand, ExtractsEverythingWithFoldersModesAndTimes) {
     ASSERT_EQ(stat((dir / "t/sub").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
     EXPECT_EQ(st.st_mtime, 1000000000);
+    ASSERT_EQ(lstat((dir / "t/sub/link").c_str(), &st), 0);  // the link's own time
+    EXPECT_EQ(st.st_mtime, 1100000000);
     EXPECT_TRUE(Contains(r.output, "4 個のファイルを展開しました")) << r.output;
 }
 
