@@ -132,45 +132,69 @@ bool TargetDirectory::WasMadeAsDirectory(const std::vector<std::string> &compone
     return folders_.count(JoinComponents(components)) != 0;
 }
 
+// A link is made in five steps: its text checked, where it leads checked
+// (and where the links made before it lead, now that it exists), the name
+// checked, the link made under a temporary name with its time, then renamed
+// into place and remembered for the links that come after it.
 void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, std::string_view target,
                                   bool replaceExisting, std::optional<std::int64_t> mtime) {
     RequireComponents(components);
     const std::string shown = DisplayPath(components);
     const std::string targetText(target);
-    if (target.empty() || target.find('\0') != std::string_view::npos) {
+    RequireRelativeLinkText(shown, targetText);
+    const UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true);
+    const PlannedLink planned{components, targetText};
+    LinkChecks checks = CheckLinksStayInside(planned, shown);
+    RequireFreeLinkName(folder.Get(), components.back(), shown, replaceExisting);
+    const std::string temporary = CreateLinkUnderTemporaryName(folder.Get(), targetText, mtime, shown);
+    PutInPlace(folder.Get(), temporary, components.back(), replaceExisting, shown);
+    RememberLink(components, std::move(checks));
+}
+
+void TargetDirectory::RequireRelativeLinkText(const std::string &shown, const std::string &targetText) {
+    if (targetText.empty() || targetText.find('\0') != std::string::npos) {
         throw IoError("シンボリックリンク「" + shown + "」の指す先が正しくないため、作成しません。");
     }
-    if (target.front() == '/') {
+    if (targetText.front() == '/') {
         throw IoError("シンボリックリンク「" + shown + "」は絶対パス「" + targetText +
                       "」を指しています。展開先の外を指すリンクは作成しません。");
     }
-    const UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true);
-    const PlannedLink planned{components, targetText};
-    // One resolution within both the per-link and the extraction's budget.
-    auto resolve = [&](const std::vector<std::string> &from, std::string_view text) {
-        std::size_t budget = std::min(kStepsPerLinkCheck, linkCheckSteps_);
-        const std::size_t granted = budget;
-        LinkResolution resolution = ResolveLinkTarget(root_.Get(), from, text, planned, budget);
-        // Opening the link's folder and reading it count too.
-        linkCheckSteps_ -= std::min(linkCheckSteps_, granted - budget + kStepsPerLinkOverhead + from.size());
-        return resolution;
-    };
-    auto refuse = [&](LinkVerdict verdict, const std::string &outsideMessage) {
-        if (verdict == LinkVerdict::TooComplex) {
-            throw IoError("シンボリックリンク「" + shown + "」の指す「" + targetText +
-                          "」はたどる手順が多すぎて展開先の中に収まるか確かめられないため、作成しません。");
-        }
-        throw IoError(outsideMessage);
-    };
+}
 
-    LinkResolution own = resolve(Parent(components), target);
+LinkResolution TargetDirectory::ResolveWithinBudget(const std::vector<std::string> &from, std::string_view text,
+                                                    const PlannedLink &planned) {
+    // One resolution within both the per-link and the extraction's budget.
+    std::size_t budget = std::min(kStepsPerLinkCheck, linkCheckSteps_);
+    const std::size_t granted = budget;
+    LinkResolution resolution = ResolveLinkTarget(root_.Get(), from, text, planned, budget);
+    // Opening the link's folder and reading it count too.
+    linkCheckSteps_ -= std::min(linkCheckSteps_, granted - budget + kStepsPerLinkOverhead + from.size());
+    return resolution;
+}
+
+namespace {
+
+[[noreturn]] void RefuseLink(LinkVerdict verdict, const std::string &shown, const std::string &targetText,
+                             const std::string &outsideMessage) {
+    if (verdict == LinkVerdict::TooComplex) {
+        throw IoError("シンボリックリンク「" + shown + "」の指す「" + targetText +
+                      "」はたどる手順が多すぎて展開先の中に収まるか確かめられないため、作成しません。");
+    }
+    throw IoError(outsideMessage);
+}
+
+}  // namespace
+
+TargetDirectory::LinkChecks TargetDirectory::CheckLinksStayInside(const PlannedLink &planned, const std::string &shown) {
+    const std::vector<std::string> &components = planned.components;
+    LinkResolution own = ResolveWithinBudget(Parent(components), planned.target, planned);
     if (own.verdict != LinkVerdict::Inside) {
-        refuse(own.verdict, "シンボリックリンク「" + shown + "」の指す「" + targetText +
-                                "」は展開先の外にあるため、作成しません。");
+        RefuseLink(own.verdict, shown, planned.target,
+                   "シンボリックリンク「" + shown + "」の指す「" + planned.target + "」は展開先の外にあるため、作成しません。");
     }
     // A new link can change where an earlier one leads ("x -> e/.." is fine
     // until "e -> ." appears); only those that looked this name up can change.
-    std::vector<std::pair<std::size_t, LinkResolution>> rechecked;
+    LinkChecks checks{std::move(own), {}};
     if (const auto visiting = linksVisiting_.find(PathKey(components)); visiting != linksVisiting_.end()) {
         std::vector<std::size_t> candidates(visiting->second.begin(), visiting->second.end());
         std::sort(candidates.begin(), candidates.end());  // earliest first, whatever the hash order
@@ -182,52 +206,66 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
             char buffer[4096];
             const ssize_t length = ::readlinkat(earlierFolder.Get(), earlier.back().c_str(), buffer, sizeof buffer);
             if (length < 0) continue;  // no longer a link
-            LinkResolution again = resolve(Parent(earlier), std::string_view(buffer, length));
+            LinkResolution again = ResolveWithinBudget(Parent(earlier), std::string_view(buffer, length), planned);
             if (again.verdict != LinkVerdict::Inside) {
-                refuse(again.verdict, "シンボリックリンク「" + shown + "」を作ると、先に作った「" +
-                                          DisplayPath(earlier) + "」が展開先の外を指すことになるため、作成しません。");
+                RefuseLink(again.verdict, shown, planned.target,
+                           "シンボリックリンク「" + shown + "」を作ると、先に作った「" + DisplayPath(earlier) +
+                               "」が展開先の外を指すことになるため、作成しません。");
             }
-            rechecked.emplace_back(index, std::move(again));
+            checks.earlier.emplace_back(index, std::move(again));
         }
     }
+    return checks;
+}
 
-    const EntryKind existing = EntryAt(folder.Get(), components.back(), shown);
+void TargetDirectory::RequireFreeLinkName(int folder, const std::string &name, const std::string &shown,
+                                          bool replaceExisting) const {
+    const EntryKind existing = EntryAt(folder, name, shown);
     if (existing == EntryKind::Directory) {
         throw IoError("「" + shown + "」はフォルダーなので、シンボリックリンクで置き換えません。");
     }
     if (existing != EntryKind::Nothing && !replaceExisting) {
         throw IoError("「" + shown + "」は既に存在するため、置き換えません。");
     }
+}
 
-    // Made under a temporary name and renamed, so the name is replaced in one step.
-    const std::optional<std::string> madeName = CreateUnderTemporaryName(
-        [&](const std::string &name) { return ::symlinkat(targetText.c_str(), folder.Get(), name.c_str()) == 0; });
-    if (!madeName) throw SystemFailure(shown, "を作成できません", errno);
-    const std::string &temporary = *madeName;
+std::string TargetDirectory::CreateLinkUnderTemporaryName(int folder, const std::string &targetText,
+                                                          std::optional<std::int64_t> mtime, const std::string &shown) {
+    const std::optional<std::string> made = CreateUnderTemporaryName(
+        [&](const std::string &name) { return ::symlinkat(targetText.c_str(), folder, name.c_str()) == 0; });
+    if (!made) throw SystemFailure(shown, "を作成できません", errno);
     if (mtime) {
         const struct timespec times[2] = {{static_cast<time_t>(*mtime), 0}, {static_cast<time_t>(*mtime), 0}};
-        if (::utimensat(folder.Get(), temporary.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::utimensat(folder, made->c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
             const int error = errno;
-            ::unlinkat(folder.Get(), temporary.c_str(), 0);
+            ::unlinkat(folder, made->c_str(), 0);
             throw SystemFailure(shown, "の日時を設定できません", error);
         }
     }
-    const int renamed = replaceExisting
-        ? ::renameat(folder.Get(), temporary.c_str(), folder.Get(), components.back().c_str())
-        : ::renameat2(folder.Get(), temporary.c_str(), folder.Get(), components.back().c_str(), RENAME_NOREPLACE);
-    if (renamed != 0) {
-        const int error = errno;
-        ::unlinkat(folder.Get(), temporary.c_str(), 0);
-        if (error == EEXIST) throw IoError("「" + shown + "」は既に存在するため、置き換えません。");
-        if (error == EISDIR) throw IoError("「" + shown + "」はフォルダーなので、シンボリックリンクで置き換えません。");
-        throw SystemFailure(shown, "を作成できません", error);
-    }
+    return *made;
+}
 
-    const std::string joined = JoinComponents(components);
-    auto [entry, added] = linkIndex_.emplace(joined, links_.size());
+// Renamed, so the name is replaced in one step.
+void TargetDirectory::PutInPlace(int folder, const std::string &temporary, const std::string &name,
+                                 bool replaceExisting, const std::string &shown) {
+    const int renamed = replaceExisting
+        ? ::renameat(folder, temporary.c_str(), folder, name.c_str())
+        : ::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+    if (renamed == 0) return;
+    const int error = errno;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    if (error == EEXIST) throw IoError("「" + shown + "」は既に存在するため、置き換えません。");
+    if (error == EISDIR) throw IoError("「" + shown + "」はフォルダーなので、シンボリックリンクで置き換えません。");
+    throw SystemFailure(shown, "を作成できません", error);
+}
+
+// Which names each link's resolution looked up, so that a later link at one
+// of them rechecks it.
+void TargetDirectory::RememberLink(const std::vector<std::string> &components, LinkChecks checks) {
+    const auto [entry, added] = linkIndex_.emplace(JoinComponents(components), links_.size());
     if (added) links_.push_back(components);
-    rechecked.emplace_back(entry->second, std::move(own));
-    for (const auto &[index, resolution] : rechecked) {
+    checks.earlier.emplace_back(entry->second, std::move(checks.own));
+    for (const auto &[index, resolution] : checks.earlier) {
         for (const std::uint64_t key : resolution.visited) linksVisiting_[key].insert(index);
     }
 }

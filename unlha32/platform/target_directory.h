@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "unlha32/base/error.h"
+#include "unlha32/platform/link_containment.h"
 #include "unlha32/platform/pending_file.h"
 #include "unlha32/platform/unique_fd.h"
 
@@ -103,6 +104,22 @@ private:
         std::optional<mode_t> mode;
         std::optional<std::int64_t> mtime;
     };
+
+    // The steps of MakeSymlink.
+    struct LinkChecks {
+        LinkResolution own;                                    // the new link's
+        std::vector<std::pair<std::size_t, LinkResolution>> earlier;  // links it may turn, rechecked
+    };
+    static void RequireRelativeLinkText(const std::string &shown, const std::string &targetText);
+    LinkResolution ResolveWithinBudget(const std::vector<std::string> &from, std::string_view text,
+                                       const PlannedLink &planned);
+    LinkChecks CheckLinksStayInside(const PlannedLink &planned, const std::string &shown);
+    void RequireFreeLinkName(int folder, const std::string &name, const std::string &shown, bool replaceExisting) const;
+    static std::string CreateLinkUnderTemporaryName(int folder, const std::string &targetText,
+                                                    std::optional<std::int64_t> mtime, const std::string &shown);
+    static void PutInPlace(int folder, const std::string &temporary, const std::string &name, bool replaceExisting,
+                           const std::string &shown);
+    void RememberLink(const std::vector<std::string> &components, LinkChecks checks);
 
     // The folder holding `components`' last one, walked from the root, or
     // the one kept from the last walk when it is the same.
