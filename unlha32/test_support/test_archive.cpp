@@ -109,25 +109,6 @@ std::string BuildArchive(const std::vector<TestMember> &members, int level) {
     return archive;
 }
 
-TempDir::TempDir() {
-    const char *base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/unlha32-test-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = buffer.data();
-}
-
-TempDir::~TempDir() {
-    // Folders extracted read-only must be opened up before they can be emptied.
-    nftw(path_.c_str(), [](const char *p, const struct stat *st, int type, FTW *) {
-        if (type == FTW_D) chmod(p, (st->st_mode & 07777) | 0700);
-        return 0;
-    }, 32, FTW_PHYS);
-    nftw(path_.c_str(), [](const char *p, const struct stat *, int, FTW *) { return remove(p) == 0 ? 0 : 0; }, 32,
-         FTW_DEPTH | FTW_PHYS);
-}
-
 void WriteFile(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "unlha32/test_support/temp_dir.h"
+
 namespace unlha32::test {
 
 // One member of an archive made for a test. Its data is stored as it is
@@ -26,21 +28,6 @@ struct TestMember {
 // The archive's bytes. Level 2 headers (names in the file-name extension,
 // links as "name|target"); level 0 puts the name in the base header.
 std::string BuildArchive(const std::vector<TestMember> &members, int level = 2);
-
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    const std::string &Path() const { return path_; }
-    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 void WriteFile(const std::string &path, const std::string &bytes);
 std::optional<std::string> ReadFile(const std::string &path);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pack_fixture.h"
+#include "unlha32/test_support/corpus.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
@@ -34,10 +35,7 @@ std::vector<Span> Spans(const std::string &archive, std::string *prologue) {
 }
 
 TEST(AddToCorpus, MembersOfEveryToolAreCopiedByteForByte) {
-    const char *corpus = std::getenv("TAVNIX_CORPUS");
-    if (corpus == nullptr || !std::filesystem::is_directory(corpus)) {
-        GTEST_SKIP() << "TAVNIX_CORPUS is not set or not a folder: the real-world archives are not checked";
-    }
+    UNLHA32_CORPUS_OR_SKIP(corpus);
     TempDir dir;
     WriteFile(dir / "added by test.txt", "a member added to a real archive\n");
     int checked = 0;

@@ -143,11 +143,11 @@ int main(int argc, char **argv) {
         return 0;
     }
     TempDir dir;
-    WriteFile(dir.path() / "sample.bin", SampleData());
+    WriteFile(fs::path(dir / "sample.bin"), SampleData());
     static Packed packed[3];
     const char *levels[] = {"5", "6", "7"};
     for (int i = 0; i < 3; ++i) {
-        packed[i] = Pack(dir.path(), levels[i]);
+        packed[i] = Pack(dir.Path(), levels[i]);
         benchmark::RegisterBenchmark((std::string("Decode/lh") + levels[i]).c_str(), Decode, &packed[i])
             ->Unit(benchmark::kMillisecond);
     }

@@ -44,8 +44,8 @@ CrcSink DecodeFrom(const Bytes &archive, const Member &m, std::size_t piece = SI
 // header and holds no member too big for a quick test; checks size and CRC
 // against the header, and the header reading against the -hdr.txt listing.
 TEST(CorpusDecode, EveryMemberMatchesItsSizeAndCrc) {
-    const auto corpus = CorpusDir();
-    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set to the corpus directory; skipped";
+    UNLHA32_CORPUS_OR_SKIP(corpusDir);
+    const std::optional<fs::path> corpus = corpusDir;
     std::set<std::string> methodsSeen;
     int decoded = 0;
     for (const auto &entry : fs::recursive_directory_iterator(*corpus)) {
@@ -86,8 +86,8 @@ TEST(CorpusDecode, EveryMemberMatchesItsSizeAndCrc) {
 // A source that hands out a byte at a time must give the same result: the
 // bit reader's refills land at every possible place.
 TEST(CorpusDecode, OneByteReadsGiveTheSameResult) {
-    const auto corpus = CorpusDir();
-    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set to the corpus directory; skipped";
+    UNLHA32_CORPUS_OR_SKIP(corpusDir);
+    const std::optional<fs::path> corpus = corpusDir;
     for (const char *name : {"lharc113/lh1.lzh", "lha_unix114i/lh7_long.lzh", "larc333/lz5.lzs",
                              "generated/lzs.lzs", "lha213/lh0.lzh"}) {
         SCOPED_TRACE(name);
@@ -102,8 +102,8 @@ TEST(CorpusDecode, OneByteReadsGiveTheSameResult) {
 // 4,718,592,000 zero bytes from 23 KB of -lh5- data, sized in a 64-bit
 // extended header: streamed through a counting sink, never held.
 TEST(CorpusDecode, HugeMemberStreamsThroughACountingSink) {
-    const auto corpus = CorpusDir();
-    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set to the corpus directory; skipped";
+    UNLHA32_CORPUS_OR_SKIP(corpusDir);
+    const std::optional<fs::path> corpus = corpusDir;
     const Bytes archive = ReadFile(*corpus / "morphos_lha_2717/h2_huge.lzh");
     const Member m = ReadMembers(archive).at(0);
     ASSERT_EQ(m.originalSize, 4'718'592'000ull);
@@ -114,8 +114,8 @@ TEST(CorpusDecode, HugeMemberStreamsThroughACountingSink) {
 
 // Real data cut short at several places, for every method family.
 TEST(CorpusDecode, CutDataIsCorrupt) {
-    const auto corpus = CorpusDir();
-    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set to the corpus directory; skipped";
+    UNLHA32_CORPUS_OR_SKIP(corpusDir);
+    const std::optional<fs::path> corpus = corpusDir;
     for (const char *name : {"lharc113/lh1.lzh", "lha213/lh5.lzh", "lha_unix114i/lh6_long.lzh",
                              "lha_unix114i/lh7_long.lzh", "larc333/lz5.lzs", "generated/lzs.lzs",
                              "lengths/lh1-64k.lzh", "lha213/lh0.lzh"}) {
@@ -133,8 +133,8 @@ TEST(CorpusDecode, CutDataIsCorrupt) {
 // Real data with a few bytes changed: rejected, or decoded to exactly the
 // member's size (every bit string is valid somewhere in some methods).
 TEST(CorpusDecode, ChangedBytesNeverCrashOrHang) {
-    const auto corpus = CorpusDir();
-    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set to the corpus directory; skipped";
+    UNLHA32_CORPUS_OR_SKIP(corpusDir);
+    const std::optional<fs::path> corpus = corpusDir;
     std::mt19937 rng(7);
     for (const char *name : {"lharc113/lh1.lzh", "lha213/lh5.lzh", "lha_unix114i/h2_lh6.lzh",
                              "lha_unix114i/lh7_long.lzh", "larc333/lz5.lzs", "generated/lzs.lzs"}) {
@@ -157,8 +157,8 @@ TEST(CorpusDecode, ChangedBytesNeverCrashOrHang) {
 }
 
 TEST(CorpusDecode, TruncatedArchiveIsCorrupt) {
-    const auto corpus = CorpusDir();
-    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set to the corpus directory; skipped";
+    UNLHA32_CORPUS_OR_SKIP(corpusDir);
+    const std::optional<fs::path> corpus = corpusDir;
     const Bytes archive = ReadFile(*corpus / "regression/truncated.lzh");
     const Member m = ReadMembers(archive).at(0);
     ASSERT_GT(m.dataOffset + m.compressedSize, archive.size());

@@ -49,11 +49,11 @@ TEST(JlhaRoundTrip, DecodesWhatJlhaPacks) {
     if (!HaveJlha()) GTEST_SKIP() << "jlha is not installed; skipped";
     TempDir dir;
     const Bytes original = MixedData();
-    WriteFile(dir.path() / "data.bin", original);
+    WriteFile(fs::path(dir / "data.bin"), original);
     for (const char *level : {"5", "6", "7"}) {
         SCOPED_TRACE(std::string("-lh") + level + "-");
-        const fs::path archive = dir.path() / (std::string("lh") + level + ".lzh");
-        const std::string command = "cd '" + dir.path().string() + "' && jlha ao" + level + " '" +
+        const fs::path archive = fs::path(dir / (std::string("lh") + level + ".lzh"));
+        const std::string command = "cd '" + dir.Path() + "' && jlha ao" + level + " '" +
                                     archive.filename().string() + "' data.bin >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         const Bytes bytes = ReadFile(archive);

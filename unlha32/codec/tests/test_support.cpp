@@ -9,14 +9,6 @@
 
 namespace unlha32::testing {
 
-std::size_t MemorySource::Read(std::uint8_t *buffer, std::size_t max) {
-    const std::size_t n = std::min({max, piece_, size_ - at_});
-    if (n == 0) return 0;
-    std::memcpy(buffer, data_ + at_, n);
-    at_ += n;
-    return n;
-}
-
 Bytes ReadFile(const std::filesystem::path &path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot open " + path.string());
@@ -93,24 +85,6 @@ std::vector<Member> ReadMembers(const Bytes &a) {
         at = dataStart + packed;
     }
     return members;
-}
-
-std::optional<std::filesystem::path> CorpusDir() {
-    const char *dir = std::getenv("TAVNIX_CORPUS");
-    if (!dir || !*dir || !std::filesystem::is_directory(dir)) return std::nullopt;
-    return std::filesystem::path(dir);
-}
-
-TempDir::TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("unlha32_codec_test_" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace unlha32::testing

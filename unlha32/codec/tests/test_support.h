@@ -10,37 +10,17 @@
 
 #include "unlha32/base/byte_streams.h"
 #include "unlha32/codec/crc16.h"
+#include "unlha32/test_support/corpus.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/temp_dir.h"
 
 namespace unlha32::testing {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Hands out a byte range in pieces of at most `piece` bytes.
-class MemorySource : public ByteSource {
-public:
-    MemorySource(const std::uint8_t *data, std::size_t size, std::size_t piece = SIZE_MAX)
-        : data_(data), size_(size), piece_(piece) {}
-    // Keeps its own copy of `bytes`.
-    explicit MemorySource(Bytes bytes, std::size_t piece = SIZE_MAX)
-        : owned_(std::move(bytes)), data_(owned_.data()), size_(owned_.size()), piece_(piece) {}
-    std::size_t Read(std::uint8_t *buffer, std::size_t max) override;
-
-private:
-    Bytes owned_;
-    const std::uint8_t *data_;
-    std::size_t size_;
-    std::size_t piece_;
-    std::size_t at_ = 0;
-};
-
-// Keeps what it is given.
-class MemorySink : public ByteSink {
-public:
-    void Write(const std::uint8_t *data, std::size_t size) override {
-        bytes.insert(bytes.end(), data, data + size);
-    }
-    Bytes bytes;
-};
+using test::Bytes;
+using test::CorpusDir;
+using test::MemorySink;
+using test::MemorySource;
+using test::TempDir;
 
 // Counts and checksums what it is given, keeping nothing.
 class CrcSink : public ByteSink {
@@ -66,20 +46,6 @@ Bytes ReadFile(const std::filesystem::path &path);
 void WriteFile(const std::filesystem::path &path, const Bytes &bytes);
 // The members of an archive that starts with a header (no self-extractor).
 std::vector<Member> ReadMembers(const Bytes &archive);
-
-// $TAVNIX_CORPUS, when it names an existing directory.
-std::optional<std::filesystem::path> CorpusDir();
-
-// A fresh directory, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path &path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace unlha32::testing
 

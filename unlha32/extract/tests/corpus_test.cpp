@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "unlha32/test_support/corpus.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/platform/member_path.h"
@@ -106,15 +107,6 @@ std::vector<CorpusArchive> CorpusArchives(const std::string &root) {
     return archives;
 }
 
-std::string CorpusRoot() {
-    const char *corpus = std::getenv("TAVNIX_CORPUS");
-    if (corpus == nullptr || *corpus == '\0') return "";
-    if (!test::Exists(std::string(corpus) + "/README.md")) return "";
-    return corpus;
-}
-
-#define SKIP_WITHOUT_CORPUS(root)                                                                               \
-    if ((root).empty()) GTEST_SKIP() << "TAVNIX_CORPUS is unset or ../shared/corpus is absent: corpus tests skipped"
 
 class Utf8Locale : public ::testing::Test {
 protected:
@@ -126,8 +118,8 @@ protected:
 using CorpusTest = Utf8Locale;
 
 TEST_F(CorpusTest, EveryArchiveListsEveryMember) {
-    const std::string root = CorpusRoot();
-    SKIP_WITHOUT_CORPUS(root);
+    UNLHA32_CORPUS_OR_SKIP(corpus);
+    const std::string root = corpus.string();
     std::vector<CorpusArchive> archives = CorpusArchives(root);
     ASSERT_GT(archives.size(), 60u);
     for (const CorpusArchive &a : archives) {
@@ -143,8 +135,8 @@ TEST_F(CorpusTest, EveryArchiveListsEveryMember) {
 }
 
 TEST_F(CorpusTest, EveryArchiveExtractsWithTheLengthsAndCrcsOfItsHeaderList) {
-    const std::string root = CorpusRoot();
-    SKIP_WITHOUT_CORPUS(root);
+    UNLHA32_CORPUS_OR_SKIP(corpus);
+    const std::string root = corpus.string();
     for (const CorpusArchive &a : CorpusArchives(root)) {
         const std::string path = root + "/" + a.folder + "/" + a.file;
         // 4.4 GiB of zeros: the codec's tests decode it into a counting sink.
@@ -191,8 +183,8 @@ TEST_F(CorpusTest, EveryArchiveExtractsWithTheLengthsAndCrcsOfItsHeaderList) {
 }
 
 TEST_F(CorpusTest, RegressionArchivesWriteNothingOutsideTheTarget) {
-    const std::string root = CorpusRoot();
-    SKIP_WITHOUT_CORPUS(root);
+    UNLHA32_CORPUS_OR_SKIP(corpus);
+    const std::string root = corpus.string();
     const bool absoluteExisted = test::Exists("/tmp/absolute_path.txt");
     for (const CorpusArchive &a : CorpusArchives(root)) {
         if (a.folder != "regression") continue;
@@ -208,8 +200,8 @@ TEST_F(CorpusTest, RegressionArchivesWriteNothingOutsideTheTarget) {
 }
 
 TEST_F(CorpusTest, HostileArchivesSayWhatTheyRefused) {
-    const std::string root = CorpusRoot();
-    SKIP_WITHOUT_CORPUS(root);
+    UNLHA32_CORPUS_OR_SKIP(corpus);
+    const std::string root = corpus.string();
     struct Case {
         const char *file;
         bool ok;

@@ -8,22 +8,14 @@
 
 #include "unlha32/format/member_header.h"
 
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/temp_dir.h"
+
 namespace unlha32::testing {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
 
-// A folder removed with everything in it when the test ends.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path &Path() const { return path_; }
-    // Writes `bytes` to a file of that name in the folder; returns its path.
-    std::string Write(const std::string &name, const Bytes &bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
+using test::TempDir;
 
 Bytes ToBytes(const std::string &text);
 Bytes Concat(std::initializer_list<Bytes> parts);

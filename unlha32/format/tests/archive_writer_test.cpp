@@ -16,7 +16,7 @@ using namespace unlha32::testing;
 
 TEST(ArchiveWriter, HeaderRewrittenAfterTheDataReadsBack) {
     TempDir dir;
-    const std::string path = (dir.Path() / "new.lzh").string();
+    const std::string path = dir / "new.lzh";
     const std::string first(300000, 'a');  // more than the write buffer holds
     const std::string second = "second member\n";
     {
@@ -56,7 +56,7 @@ TEST(ArchiveWriter, HeaderRewrittenAfterTheDataReadsBack) {
 
 TEST(ArchiveWriter, RefusesARewriteOfAnotherLength) {
     TempDir dir;
-    ArchiveWriter writer((dir.Path() / "a.lzh").string());
+    ArchiveWriter writer(dir / "a.lzh");
     MemberHeader h;
     h.path = "a";
     h.method = "-lh0-";

@@ -95,8 +95,8 @@ std::string Compare(const MemberHeader &h, const HeaderBlock &block) {
 }
 
 TEST(CorpusHeaders, EveryMemberMatchesItsHeaderList) {
-    const auto corpus = testing::CorpusDir();
-    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set or not a folder: corpus not checked";
+    UNLHA32_CORPUS_OR_SKIP(corpusDir);
+    const std::optional<std::filesystem::path> corpus = corpusDir;
     int checked = 0;
     for (const fs::path &archive : testing::CorpusArchives(*corpus)) {
         const fs::path list = archive.string() + "-hdr.txt";
@@ -123,8 +123,8 @@ TEST(CorpusHeaders, EveryMemberMatchesItsHeaderList) {
 // Archives without a list must still walk to their end: every header sound,
 // except in the truncated one, whose last member's data is cut short.
 TEST(CorpusHeaders, EveryArchiveWalksToItsEnd) {
-    const auto corpus = testing::CorpusDir();
-    if (!corpus) GTEST_SKIP() << "TAVNIX_CORPUS is not set or not a folder: corpus not checked";
+    UNLHA32_CORPUS_OR_SKIP(corpusDir);
+    const std::optional<std::filesystem::path> corpus = corpusDir;
     for (const fs::path &archive : testing::CorpusArchives(*corpus)) {
         SCOPED_TRACE(archive.string());
         try {

@@ -8,14 +8,6 @@
 namespace unlha32::testing {
 namespace fs = std::filesystem;
 
-std::optional<fs::path> CorpusDir() {
-    const char *env = std::getenv("TAVNIX_CORPUS");
-    if (env == nullptr || *env == '\0') return std::nullopt;
-    std::error_code ec;
-    if (!fs::is_directory(env, ec)) return std::nullopt;
-    return fs::path(env);
-}
-
 std::vector<fs::path> CorpusArchives(const fs::path &dir) {
     std::vector<fs::path> out;
     for (const auto &entry : fs::recursive_directory_iterator(dir)) {

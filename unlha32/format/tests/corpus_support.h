@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "unlha32/test_support/corpus.h"
+
 namespace unlha32::testing {
 
-// $TAVNIX_CORPUS when it names a folder.
-std::optional<std::filesystem::path> CorpusDir();
+using test::CorpusDir;
 
 // Every archive in the corpus (files that are not header lists or notes), sorted.
 std::vector<std::filesystem::path> CorpusArchives(const std::filesystem::path &dir);

@@ -62,7 +62,7 @@ TEST_P(ExternalTools, Lhasa) {
                   std::string::npos) << mode;
     }
     // lhasa lists other names with '?' for each byte; extracted, they keep their bytes.
-    const fs::path out = dir.Path() / "out";
+    const fs::path out = fs::path(dir / "out");
     fs::create_directories(out);
     Shell("cd " + Quote(out.string()) + " && lhasa -xq " + Quote(archive));
     for (const std::string &name : kShiftJisNames) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "unlha32/test_support/corpus.h"
 #include "unlha32/test_support/locale_guard.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/pipeline/command_output.h"
@@ -153,10 +154,8 @@ TEST(ListCommand, ListsFromHeadersAloneAndSaysWhenTheArchiveIsBroken) {
 }
 
 TEST(ListCommand, BadTerminalNameFromTheCorpusIsDefused) {
-    const char *corpus = std::getenv("TAVNIX_CORPUS");
-    if (corpus == nullptr || *corpus == '\0') GTEST_SKIP() << "TAVNIX_CORPUS is not set: corpus tests skipped";
-    const std::string archive = std::string(corpus) + "/regression/badterm.lzh";
-    if (!test::Exists(archive)) GTEST_SKIP() << archive << " is absent: corpus tests skipped";
+    UNLHA32_CORPUS_OR_SKIP(corpus);
+    const std::string archive = (corpus / "regression/badterm.lzh").string();
     LocaleGuard utf8("C.UTF-8");
     test::CommandResult r = test::Run("L " + archive);
     EXPECT_EQ(r.result, 0) << r.output;

@@ -11,37 +11,15 @@
 #include <vector>
 
 #include "unlha32/base/byte_streams.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/temp_dir.h"
 
 namespace unlha32::encode_test {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
 
-// Hands out a buffer in pieces of at most `piece` bytes, to exercise callers
-// that must cope with short reads.
-class MemorySource : public ByteSource {
-public:
-    explicit MemorySource(const Bytes &data, std::size_t piece = 1 << 20)
-        : data_(data), piece_(piece) {}
-    std::size_t Read(std::uint8_t *buffer, std::size_t max) override {
-        const std::size_t n = std::min({max, piece_, data_.size() - offset_});
-        if (n) std::memcpy(buffer, data_.data() + offset_, n);
-        offset_ += n;
-        return n;
-    }
-
-private:
-    const Bytes &data_;
-    std::size_t piece_;
-    std::size_t offset_ = 0;
-};
-
-class VectorSink : public ByteSink {
-public:
-    void Write(const std::uint8_t *data, std::size_t size) override {
-        bytes.insert(bytes.end(), data, data + size);
-    }
-    Bytes bytes;
-};
+using test::MemorySource;
+using VectorSink = test::MemorySink;
 
 // Deterministic pseudo-random bytes.
 Bytes RandomBytes(std::size_t size, std::uint32_t seed);
@@ -65,18 +43,6 @@ Bytes EncodeAll(std::string_view method, const Bytes &data);
 void WriteFile(const std::filesystem::path &path, const Bytes &data);
 Bytes ReadFile(const std::filesystem::path &path);
 
-// A fresh empty directory under the system's temporary directory, removed
-// when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    const std::filesystem::path &path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test::TempDir;
 
 }  // namespace unlha32::encode_test

@@ -79,7 +79,7 @@ TEST_P(InteropTest, ReadersExtractOurStreams) {
         archive.insert(archive.end(), member.begin(), member.end());
     }
     archive.push_back(0);
-    const fs::path archivePath = dir.path() / "ours.lzh";
+    const fs::path archivePath = fs::path(dir / "ours.lzh");
     WriteFile(archivePath, archive);
 
     int tried = 0;
@@ -90,7 +90,7 @@ TEST_P(InteropTest, ReadersExtractOurStreams) {
         }
         ++tried;
         SCOPED_TRACE(reader.program);
-        const fs::path out = dir.path() / reader.program;
+        const fs::path out = fs::path(dir / reader.program);
         fs::create_directory(out);
         const std::string command = std::string("A='") + archivePath.string() + "' D='" +
                                     out.string() + "'; " + reader.command + " >/dev/null 2>&1";
