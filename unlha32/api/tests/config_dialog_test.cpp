@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "unlha32/test_support/temp_dir.h"
+
 #include "unlha32/api/unlha32.h"
 #include "unlha32/codec/methods.h"
 
@@ -69,17 +71,13 @@ protected:
         unlha_ = reinterpret_cast<UnlhaFn>(dlsym(library_, "Unlha"));
         config_ = reinterpret_cast<ConfigFn>(dlsym(library_, "UnlhaConfigDialog"));
         ASSERT_TRUE(unlha_ && config_);
-        std::string pattern = (fs::temp_directory_path() / "unlha32-config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.Path();
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         fs::create_directories(root_ / "in" / "sub");
         std::ofstream(root_ / "in" / "sub" / "file.txt") << std::string(3000, 'q');
     }
     void TearDown() override {
         ::unsetenv("XDG_CONFIG_HOME");
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
         if (library_ != nullptr) dlclose(library_);
     }
 
@@ -95,6 +93,7 @@ protected:
     void *library_ = nullptr;
     UnlhaFn unlha_ = nullptr;
     ConfigFn config_ = nullptr;
+    unlha32::test::TempDir temp_;
     fs::path root_;
 };
 

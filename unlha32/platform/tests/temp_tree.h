@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "unlha32/test_support/temp_dir.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -22,23 +24,11 @@ namespace unlha32::testing {
 class TempTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/unlha32-fs-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
+        base_ = temp_.Path();
         target_ = base_ + "/target";
         outside_ = base_ + "/outside";
         std::filesystem::create_directories(target_);
         std::filesystem::create_directories(outside_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        // Read-only folders made by a test must not stop the cleanup.
-        for (auto it = std::filesystem::recursive_directory_iterator(base_, ignored);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-            if (it->is_directory(ignored) && !it->is_symlink(ignored)) ::chmod(it->path().c_str(), 0755);
-        }
-        std::filesystem::remove_all(base_, ignored);
     }
 
     static std::string ReadFile(const std::string &path) {
@@ -63,6 +53,7 @@ protected:
         return st;
     }
 
+    test::TempDir temp_;  // removed with all it holds, read-only folders too
     std::string base_, target_, outside_;
 };
 

@@ -3,6 +3,8 @@
 #include "unlha32/settings/settings_file.h"
 
 #include <gtest/gtest.h>
+
+#include "unlha32/test_support/temp_dir.h"
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,20 +71,17 @@ LibrarySettings Changed() {
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "unlha32-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.Path();
         config_ = root_ / "config";
         xdg_.emplace("XDG_CONFIG_HOME", config_.c_str());
     }
     void TearDown() override {
         xdg_.reset();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     fs::path File() const { return config_ / "tavnix" / "unlha32.conf"; }
 
+    test::TempDir temp_;
     fs::path root_;
     fs::path config_;
     std::optional<ScopedEnvironment> xdg_;

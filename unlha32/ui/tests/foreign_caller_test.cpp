@@ -1,6 +1,8 @@
 // The dialog in a program that runs no Qt of its own: a QApplication made
 // for the call under a real X server, none without a display.
 #include <gtest/gtest.h>
+
+#include "unlha32/test_support/temp_dir.h"
 #include <stdlib.h>
 
 #include <QProcess>
@@ -54,9 +56,7 @@ private:
 class ForeignCallerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "unlha32-probe-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.Path();
         environment_ = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment_.remove(QString::fromLatin1(name));
         environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((root_ / "config").string()));
@@ -69,8 +69,6 @@ protected:
             probe_.kill();
             probe_.waitForFinished();
         }
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     fs::path File() const { return root_ / "config" / "tavnix" / "unlha32.conf"; }
@@ -83,6 +81,7 @@ protected:
         return QString::fromLocal8Bit(probe_.readAllStandardOutput());
     }
 
+    test::TempDir temp_;
     fs::path root_;
     QProcessEnvironment environment_;
     QProcess probe_;

@@ -16,6 +16,7 @@
 
 #include "unlha32/ui/overwrite_question_dialog.h"
 #include "unlha32/ui/ui_module.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/api/unlha32.h"
 
 // Exported by ui_module.cpp, which this test builds in.
@@ -71,30 +72,14 @@ TEST(QtOverwriteQuestion, TheLibraryInAQtProgramKeepsFilesWhenItCannotAsk) {
     auto unlha = reinterpret_cast<UNLHA32_UNLHA_FUNCTION>(dlsym(library, "Unlha"));
     ASSERT_NE(unlha, nullptr);
 
-    char dirTemplate[] = "/tmp/unlha32-qt-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    const std::string dir = dirTemplate;
-    // One stored member "a.txt" holding "new" (level 0 header).
-    std::string header = std::string("-lh0-") + std::string("\x03\0\0\0\x03\0\0\0", 8) + std::string("\0\0\x21\x3c", 4) +
-                         std::string("\x20\x00\x05", 3) + "a.txt";
-    const std::string data = "new";
-    unsigned crc = 0;
-    for (unsigned char c : data) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    }
-    header.push_back(static_cast<char>(crc & 0xFF));
-    header.push_back(static_cast<char>(crc >> 8));
-    unsigned sum = 0;
-    for (unsigned char c : header) sum += c;
-    std::string archive = std::string(1, static_cast<char>(header.size())) + static_cast<char>(sum & 0xFF) + header + data;
-    archive.push_back('\0');
-    std::ofstream(dir + "/a.lzh", std::ios::binary) << archive;
+    unlha32::test::TempDir temp;
+    const std::string dir = temp.Path();
+    temp.Write("a.lzh", unlha32::test::BuildArchive({{.name = "a.txt", .data = "new"}}, 0));
     std::ofstream(dir + "/a.txt") << "old";
 
     std::string command = "E " + dir + "/a.lzh " + dir + "/";
     char output[2048];
-    EXPECT_NE(unlha(0, command.data(), output, sizeof output), 0);
+    EXPECT_EQ(unlha(0, command.data(), output, sizeof output), UNLHA32_KEPT);
     EXPECT_NE(std::string(output).find("上書きせずに残しました"), std::string::npos) << output;
     // The answer came from the Qt module, which the library loaded for this Qt process.
     void *module = dlopen(TAVNIX_BIN_DIR "/libunlha32_ui.so", RTLD_NOW | RTLD_NOLOAD);
@@ -103,7 +88,6 @@ TEST(QtOverwriteQuestion, TheLibraryInAQtProgramKeepsFilesWhenItCannotAsk) {
     std::string kept;
     std::getline(std::ifstream(dir + "/a.txt"), kept);
     EXPECT_EQ(kept, "old");
-    std::system(("rm -rf '" + dir + "'").c_str());
     dlclose(library);
 }
 

@@ -1,6 +1,8 @@
 // The real settings dialog, shown the way UnlhaConfigDialog shows it and
 // driven through its widgets while it runs modally.
 #include <gtest/gtest.h>
+
+#include "unlha32/test_support/temp_dir.h"
 #include <stdlib.h>
 
 #include <QApplication>
@@ -112,9 +114,7 @@ LibrarySettings EverySettingChanged() {
 class SettingsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "unlha32-dialog-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.Path();
         if (const char *old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     }
@@ -124,8 +124,6 @@ protected:
         } else {
             ::unsetenv("XDG_CONFIG_HOME");
         }
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     fs::path File() const { return root_ / "config" / "tavnix" / "unlha32.conf"; }
@@ -145,6 +143,7 @@ protected:
         return result;
     }
 
+    test::TempDir temp_;
     fs::path root_;
     std::optional<std::string> oldXdg_;
 };
