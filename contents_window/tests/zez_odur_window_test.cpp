@@ -4,6 +4,7 @@
 
 #include "archiver/archiver_library.h"
 #include "archiver/module_strings.h"
+#include "unlha32/test_support/qt_input.h"
 #include "contents_window/tests/qt_test_application.h"
 #include "contents_window/version_text.h"
 
@@ -248,7 +249,7 @@ TEST_F(ZezOdurWindow, EnterInTheListClicksNothing) {
     ClickItem(1);
     QTest::keyClick(w.list(), Qt::Key_Return);
     QTest::keyClick(w.list(), Qt::Key_Enter, Qt::KeypadModifier);
-    QTest::qWait(50);
+    unlha32::test::DeliverPendingEvents();  // whatever the keys set off has happened now
     EXPECT_FALSE(Closed());
     EXPECT_TRUE(record_.commands.isEmpty());
     EXPECT_TRUE(record_.messages.isEmpty());
@@ -319,7 +320,7 @@ TEST_F(ZezOdurWindow, DoubleClickOnlySelects) {
     QListWidget &list = List();
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
                        list.visualItemRect(list.item(2)).center());
-    QTest::qWait(50);
+    unlha32::test::DeliverPendingEvents();  // whatever the keys set off has happened now
     EXPECT_FALSE(Closed());
     EXPECT_EQ(SelectedRows(), QList<int>{2});
     EXPECT_TRUE(list.findChildren<QLineEdit *>().isEmpty()) << "an editor opened";

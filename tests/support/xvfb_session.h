@@ -58,10 +58,14 @@ public:
         return found.section(QLatin1Char('\n'), 0, 0);
     }
 
-    // Gives `window` the keyboard focus and presses `key` there.
+    // Gives `window` the keyboard focus, waits until the server says it has
+    // it, and presses `key` there.
     void PressKey(const QString &window, const QString &key) const {
         Xdotool({QStringLiteral("windowfocus"), window});
-        QThread::msleep(300);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (Xdotool({QStringLiteral("getwindowfocus")}) == window) break;
+            Xdotool({QStringLiteral("windowfocus"), window});
+        }
         Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
     }
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "unlha32/test_support/qt_input.h"
 #include "unlha32/test_support/temp_dir.h"
 
 #include "unlha32/api/unlha32.h"
@@ -105,7 +106,7 @@ TEST_F(ConfigDialogTest, OkChangesTheNextCommandsAndCancelDoesNot) {
         EXPECT_EQ(dialog.parentWidget(), &owner);
         Choose(dialog, "method", static_cast<int>(unlha32::Method::Lh0));
         Choose(dialog, "headerLevel", 1);
-        QTest::mouseClick(dialog.findChild<QCheckBox *>(QStringLiteral("keepFolders")), Qt::LeftButton, {}, QPoint(5, 5));
+        unlha32::test::Toggle(dialog.findChild<QCheckBox *>(QStringLiteral("keepFolders")));
         Click(dialog, "ok");
     });
     char options[4] = "";
@@ -127,7 +128,7 @@ TEST_F(ConfigDialogTest, OkChangesTheNextCommandsAndCancelDoesNot) {
 
     // Cancel: the folders stay off.
     WhenDialogShows([](QWidget &dialog) {
-        QTest::mouseClick(dialog.findChild<QCheckBox *>(QStringLiteral("keepFolders")), Qt::LeftButton, {}, QPoint(5, 5));
+        unlha32::test::Toggle(dialog.findChild<QCheckBox *>(QStringLiteral("keepFolders")));
         Click(dialog, "cancel");
     });
     EXPECT_EQ(config_(0, nullptr, 2), 0);

@@ -42,7 +42,7 @@ public:
     explicit ServerKeeper(const QString &display) {
         keeper_.start(QStringLiteral("xprop"), {QStringLiteral("-display"), display, QStringLiteral("-root"), QStringLiteral("-spy")});
         keeper_.waitForStarted();
-        QThread::msleep(200);
+        keeper_.waitForReadyRead(5000);  // it has connected once it prints the root's properties
     }
     ~ServerKeeper() {
         keeper_.kill();

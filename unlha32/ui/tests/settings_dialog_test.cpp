@@ -2,6 +2,7 @@
 // driven through its widgets while it runs modally.
 #include <gtest/gtest.h>
 
+#include "unlha32/test_support/qt_input.h"
 #include "unlha32/test_support/temp_dir.h"
 #include <stdlib.h>
 
@@ -95,7 +96,7 @@ void ChangeEverySetting(QWidget &dialog) {
     Choose(dialog, "nameCharset", static_cast<int>(NewNameCharset::Utf8));
     OpenTab(dialog, SettingsPage::Extraction);
     Choose(dialog, "existingFiles", static_cast<int>(ExistingFileAction::OverwriteIfNewer));
-    QTest::mouseClick(Child<QCheckBox>(dialog, "keepFolders"), Qt::LeftButton, {}, QPoint(5, 5));
+    test::Toggle(Child<QCheckBox>(dialog, "keepFolders"));
     OpenTab(dialog, SettingsPage::Packing);
     Choose(dialog, "method", static_cast<int>(Method::Lh0));
     Choose(dialog, "headerLevel", 0);
@@ -193,7 +194,7 @@ TEST_F(SettingsDialogTest, EachSettingAloneReachesTheFile) {
         {"keep folders",
          [](SettingsDialog &d) {
              OpenTab(d, SettingsPage::Extraction);
-             QTest::mouseClick(Child<QCheckBox>(d, "keepFolders"), Qt::LeftButton, {}, QPoint(5, 5));
+             test::Toggle(Child<QCheckBox>(d, "keepFolders"));
          },
          [](LibrarySettings &s) { s.keepFolders = false; }},
     };
