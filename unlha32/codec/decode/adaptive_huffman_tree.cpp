@@ -83,4 +83,15 @@ void AdaptiveHuffmanTree::Update(unsigned symbol) {
     }
 }
 
+AdaptiveHuffmanTree::Code AdaptiveHuffmanTree::CodeOf(unsigned symbol) const {
+    Code code;
+    // From the leaf up: each node is its parent's first child (0) or its
+    // second (1).
+    for (unsigned node = leaf_[symbol]; node != kRoot; node = parent_[node]) {
+        code.bits |= static_cast<std::uint32_t>(node - child_[parent_[node]]) << code.length;
+        ++code.length;
+    }
+    return code;
+}
+
 }  // namespace unlha32

@@ -33,6 +33,14 @@ public:
     // Counts one more occurrence of `symbol`.
     void Update(unsigned symbol);
 
+    // The code that `symbol` has now, as the bits Decode reads from the
+    // root: for an encoder of the method (the tests have one).
+    struct Code {
+        std::uint32_t bits = 0;  // the first bit read is the highest
+        unsigned length = 0;
+    };
+    Code CodeOf(unsigned symbol) const;
+
 private:
     void Rebuild();
 
