@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "unlha32/api/unlha32.h"
-#include "unlha32/extract/overwrite_prompt.h"
+#include "unlha32/extract/overwrite_question.h"
 
 namespace unlha32 {
 

@@ -115,11 +115,11 @@ class Extractor {
 public:
     Extractor(TargetDirectory &target, const ExtractOptions &options, OverwritePrompt &prompt, CommandOutput &out,
               int archiveFd, const std::string &archivePath, WorkerPool &pool)
-        : target_(target), options_(options), prompt_(prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
+        : target_(target), options_(options), overwrite_(options.existingFiles, prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
           localeIsUtf8_(LocaleIsUtf8()), charset_(LocaleCharset()), window_(pool) {}
 
     void Add(std::unique_ptr<Member> member) {
-        if (cancelled_) {
+        if (overwrite_.Cancelled()) {
             ++notDone_;
             return;
         }
@@ -145,7 +145,7 @@ public:
     // members left out after a cancel.
     std::uint64_t Kept() const { return kept_; }
     std::uint64_t NotDone() const { return notDone_; }
-    bool Cancelled() const { return cancelled_; }
+    bool Cancelled() const { return overwrite_.Cancelled(); }
 
 private:
     enum class Outcome { Pending, Extracted, Kept, Cancelled, Left };  // Left: a folder not made, said nowhere
@@ -319,9 +319,6 @@ private:
         });
     }
 
-    // What to do about what sits at `components` already.
-    enum class Replacement { WriteNew, Replace, Keep, Cancel };
-
     // Marks the slot for a member that is not to be written; true when it is.
     bool Proceeds(Replacement replacement, Slot &slot) {
         if (replacement == Replacement::Keep) slot.outcome = Outcome::Kept;
@@ -331,33 +328,12 @@ private:
 
     Replacement DecideReplacement(const std::vector<std::string> &components, const std::string &display,
                                   std::int64_t memberTime) {
-        EntryKind existing = target_.Existing(components);
-        if (existing == EntryKind::Nothing) return Replacement::WriteNew;
+        const EntryKind existing = target_.Existing(components);
         if (existing == EntryKind::Directory || existing == EntryKind::Other) {
             throw IoError(display + " には同じ名前のフォルダ (または特殊なファイル) があるため、展開できません。");
         }
-        switch (options_.existingFiles) {
-            case ExistingFileAction::Overwrite: return Replacement::Replace;
-            case ExistingFileAction::Skip: return Replacement::Keep;
-            case ExistingFileAction::OverwriteIfNewer:
-                return MemberIsNewer(components, memberTime) ? Replacement::Replace : Replacement::Keep;
-            case ExistingFileAction::Ask: break;
-        }
-        if (overwriteAll_) return Replacement::Replace;
-        switch (prompt_.Ask(display)) {
-            case OverwriteChoice::Overwrite: return Replacement::Replace;
-            case OverwriteChoice::OverwriteAll: overwriteAll_ = true; return Replacement::Replace;
-            case OverwriteChoice::Skip: return Replacement::Keep;
-            case OverwriteChoice::Cancel: cancelled_ = true; return Replacement::Cancel;
-        }
-        return Replacement::Keep;
-    }
-
-    // Whether the member's time is later than that of the entry at
-    // `components`. An entry whose time cannot be read is kept.
-    bool MemberIsNewer(const std::vector<std::string> &components, std::int64_t memberTime) const {
-        const std::optional<std::int64_t> existing = target_.ModificationTime(components);
-        return existing && memberTime > *existing;
+        return overwrite_.Decide(existing != EntryKind::Nothing, display, memberTime,
+                                 [&] { return target_.ModificationTime(components); });
     }
 
     // A file-system path as UTF-8 text for the output.
@@ -365,15 +341,13 @@ private:
 
     TargetDirectory &target_;
     const ExtractOptions &options_;
-    OverwritePrompt &prompt_;
+    OverwriteRule overwrite_;
     CommandOutput &out_;
     int archiveFd_;
     const std::string &archivePath_;
     bool localeIsUtf8_;
     std::string charset_;
     LocaleText locale_;
-    bool overwriteAll_ = false;
-    bool cancelled_ = false;
     std::uint64_t extracted_ = 0;
     std::uint64_t failed_ = 0;
     std::uint64_t kept_ = 0;

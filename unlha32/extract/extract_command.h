@@ -14,7 +14,7 @@
 #include "unlha32/base/result.h"
 #include "unlha32/extract/extract_arguments.h"
 #include "unlha32/pipeline/command_output.h"
-#include "unlha32/extract/overwrite_prompt.h"
+#include "unlha32/extract/overwrite_question.h"
 #include "unlha32/settings/library_settings.h"
 
 namespace unlha32 {
