@@ -6,8 +6,14 @@
 
 namespace tavnix {
 
-// The command-line argument text: the arguments joined by single blanks, an
-// argument that contains a blank wrapped in double quotes.
+// `word` as a command line of the archiver library carries it: as it is, or
+// in double quotes with its own double quotes doubled when it holds a blank,
+// a tab, a line break or a quote (the library's own rule, so that the
+// library reads back exactly the path the user named).
+QString QuoteCommandWord(const QString &word);
+
+// The command-line argument text: the arguments joined by single blanks,
+// each quoted by QuoteCommandWord.
 QString JoinArguments(const QStringList &arguments);
 
 // The running executable's directory (no trailing separator) and its base

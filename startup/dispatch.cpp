@@ -1,5 +1,8 @@
 #include "startup/dispatch.h"
 
+#include "platform/process_info.h"
+#include "unlha32/dispatch/command_line.h"
+
 namespace tavnix {
 
 Operation ChooseOperation(const QString &commandLine) {
@@ -14,6 +17,13 @@ Operation ChooseOperation(const QString &commandLine) {
 
 QString FirstToken(const QString &commandLine) {
     if (commandLine.startsWith(QLatin1Char('"'))) {
+        // A quoted path as the library reads it, doubled quotes and all.
+        try {
+            const std::vector<std::string> words = unlha32::SplitCommandLine(commandLine.toStdString());
+            if (!words.empty()) return QString::fromStdString(words.front());
+        } catch (const unlha32::CommandLineError &) {
+            // A quote left open: up to the next quote, or the end.
+        }
         const qsizetype closing = commandLine.indexOf(QLatin1Char('"'), 1);
         return closing < 0 ? commandLine.mid(1) : commandLine.mid(1, closing - 1);
     }
@@ -27,10 +37,7 @@ QString ProposedArchiveName(const QString &firstToken) {
 }
 
 QString PackCommand(const QString &chosenPath, const QString &commandLine) {
-    const QString archive = chosenPath.contains(QLatin1Char(' '))
-                                ? QLatin1Char('"') + chosenPath + QLatin1Char('"')
-                                : chosenPath;
-    return QStringLiteral("A ") + archive + QLatin1Char(' ') + commandLine;
+    return QStringLiteral("A ") + QuoteCommandWord(chosenPath) + QLatin1Char(' ') + commandLine;
 }
 
 QString MessageOnlyText(const QString &commandLine) { return QStringLiteral("圧縮") + commandLine; }

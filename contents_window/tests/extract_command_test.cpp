@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("E \"/home/u/my dir/a.lzh\"  \"/home/u/my dir/\" a.txt")},
         ExtractCase{"QuotedPathWithoutSeparator", "L \"my a.lzh\"", Selecting(ABC, {0}),
                     QStringLiteral("E \"my a.lzh\"  a.txt")},
+        // Quotes in the path are doubled inside its quotes; the folder keeps them.
+        ExtractCase{"DoubledQuotesInThePath", "L \"/u/say \"\"hi\"\"/a\"\" \"\"b.lzh\"", Selecting(ABC, {0}),
+                    QStringLiteral("E \"/u/say \"\"hi\"\"/a\"\" \"\"b.lzh\"  \"/u/say \"\"hi\"\"/\" a.txt")},
         ExtractCase{"BareVerb", "L", Selecting(ABC, {0, 1}), QStringLiteral("E  a.txt b.txt")},
         ExtractCase{"EntryWithLineEnd", "L /x/a.lzh", QList<ListEntry>{{"name\r\n", true}},
                     QStringLiteral("E /x/a.lzh  /x/ name\r\n")},

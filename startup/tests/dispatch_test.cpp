@@ -44,6 +44,7 @@ TEST(ProposedArchiveName, ComesFromTheFirstTokenCutAtItsFirstDot) {
         // A quoted first path is taken whole and loses its quotes.
         {"\"/home/u/my file.txt\" /home/u/b.txt", "/home/u/my file.lzh"},
         {"\"/home/u/unclosed quote.txt", "/home/u/unclosed quote.lzh"},
+        {"\"/home/u/say \"\"hi\"\".txt\" /home/u/b.txt", "/home/u/say \"hi\".lzh"},  // a doubled quote is a quote
     };
     for (const auto &c : cases)
         EXPECT_EQ(ProposedArchiveName(FirstToken(QString::fromUtf8(c.commandLine))), QString::fromUtf8(c.proposal)) << c.commandLine;
@@ -70,11 +71,14 @@ TEST(HelpFilePath, IsTheExecutablesDirectoryAndBaseNameWithHlp) {
     EXPECT_EQ(HelpFilePath(QStringLiteral("/opt/tools/"), QStringLiteral("Tavnix")), QStringLiteral("/opt/tools/Tavnix.HLP"));
 }
 
-TEST(JoinArguments, QuotesOnlyArgumentsWithBlanks) {
+TEST(JoinArguments, QuotesWhatTheLibraryWouldOtherwiseSplitOrStrip) {
     EXPECT_EQ(JoinArguments({}), QString());
     EXPECT_EQ(JoinArguments({QStringLiteral("L"), QStringLiteral("/a/b.lzh")}), QStringLiteral("L /a/b.lzh"));
     EXPECT_EQ(JoinArguments({QStringLiteral("L"), QStringLiteral("/my files/b.lzh")}), QStringLiteral("L \"/my files/b.lzh\""));
     EXPECT_EQ(JoinArguments({QStringLiteral("/a/日本語.txt"), QStringLiteral("b")}), QStringLiteral("/a/日本語.txt b"));
+    EXPECT_EQ(JoinArguments({QStringLiteral("E"), QStringLiteral("D/a\" \"*")}), QStringLiteral("E \"D/a\"\" \"\"*\""));
+    EXPECT_EQ(JoinArguments({QStringLiteral("E"), QStringLiteral("t\tab\nnl")}), QStringLiteral("E \"t\tab\nnl\""));
+    EXPECT_EQ(PackCommand(QStringLiteral("/u/\"q\".lzh"), QStringLiteral("x")), QStringLiteral("A \"/u/\"\"q\"\".lzh\" x"));
 }
 
 TEST(ProcessInfo, NamesTheRunningExecutable) {

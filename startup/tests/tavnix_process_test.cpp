@@ -217,6 +217,43 @@ TEST_F(TavnixProcessTest, ExtractWithADisplayThatDoesNotAnswerWorksAsWithout) {
     }
 }
 
+// Quotes, tabs and line breaks in the archive's path reach the library as
+// they are: "E" opens the file the user named, never another one that a
+// misread command line would name (here a decoy archive "a" beside it).
+TEST_F(TavnixProcessTest, ExtractOpensExactlyTheArchiveNamed) {
+    const auto pack = [this](const QString &archive, const char *member) {
+        QFile file(Path(member));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(member);
+        file.close();
+        QProcess unlha;
+        unlha.start(QStringLiteral(TAVNIX_BIN_DIR "/unlha"), {QStringLiteral("A"), archive, Path(member)});
+        ASSERT_TRUE(unlha.waitForFinished(20000));
+        ASSERT_EQ(unlha.exitCode(), 0) << unlha.readAllStandardOutput().toStdString();
+        QFile::remove(Path(member));
+    };
+    QDir().mkpath(Path("D"));
+    pack(Path("D/a"), "decoy.txt");
+    for (const char *name : {"a\" \"b.lzh", "a\"\"b.lzh", "a\tb.lzh", "a\nb.lzh", "\"a b\".lzh"}) {
+        SCOPED_TRACE(name);
+        const QString archive = Path("D/") + QString::fromUtf8(name);
+        pack(archive, "wanted.txt");
+        process.setProgram(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(QString::fromLatin1(variable));
+        }
+        process.setProcessEnvironment(environment);
+        process.setArguments({QStringLiteral("E"), archive});
+        process.start();
+        ASSERT_TRUE(process.waitForStarted());
+        EXPECT_EQ(Finish(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFile::exists(Path("D/wanted.txt")));
+        EXPECT_FALSE(QFile::exists(Path("D/decoy.txt")));
+        QFile::remove(Path("D/wanted.txt"));
+    }
+}
+
 TEST_F(TavnixProcessTest, AMissingLibraryIsNamedInTheLoadersOwnWords) {
     // No library beside this copy of tavnix, and none on the system's path.
     Start({QStringLiteral("E"), QStringLiteral("/a/b.lzh")}, QString());

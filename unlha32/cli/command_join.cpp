@@ -1,17 +1,14 @@
 #include "unlha32/cli/command_join.h"
 
+#include "unlha32/dispatch/command_line.h"
+
 namespace unlha32 {
 
-std::optional<std::string> JoinCommandLine(const std::vector<std::string> &args) {
+std::string JoinCommandLine(const std::vector<std::string> &args) {
     std::string line;
     for (const std::string &arg : args) {
-        if (arg.find_first_of("\"\r\n") != std::string::npos) return std::nullopt;
         if (!line.empty()) line.push_back(' ');
-        if (arg.empty() || arg.find_first_of(" \t") != std::string::npos) {
-            line += '"' + arg + '"';
-        } else {
-            line += arg;
-        }
+        line += QuoteCommandWord(arg);
     }
     return line;
 }

@@ -37,12 +37,8 @@ int main(int argc, char **argv) {
         return UNLHA32_BAD_COMMAND;
     }
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::optional<std::string> line = unlha32::JoinCommandLine(args);
-    if (!line) {
-        std::fputs("unlha: 引数に二重引用符か改行があり、コマンド行で渡せません。\n", stderr);
-        return UNLHA32_BAD_COMMAND;
-    }
-    std::vector<char> command(line->begin(), line->end());
+    const std::string line = unlha32::JoinCommandLine(args);
+    std::vector<char> command(line.begin(), line.end());
     command.push_back('\0');
 
     // "L" only reads, so a list that fills the buffer is taken again with a

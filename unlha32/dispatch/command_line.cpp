@@ -19,7 +19,10 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
         bool quoted = false;
         for (; i < n; ++i) {
             char c = line[i];
-            if (c == '"') {
+            if (c == '"' && quoted && i + 1 < n && line[i + 1] == '"') {
+                word.push_back('"');  // a doubled quote inside quotes is a quote
+                ++i;
+            } else if (c == '"') {
                 quoted = !quoted;
             } else if (!quoted && IsBlank(c)) {
                 break;
@@ -31,6 +34,18 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
         words.push_back(std::move(word));
     }
     return words;
+}
+
+std::string QuoteCommandWord(std::string_view word) {
+    const bool plain = !word.empty() && word.find_first_of(" \t\r\n\"") == std::string_view::npos;
+    if (plain) return std::string(word);
+    std::string quoted = "\"";
+    for (char c : word) {
+        if (c == '"') quoted.push_back('"');
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
 }
 
 ParsedCommand ParseCommand(std::string_view line) {

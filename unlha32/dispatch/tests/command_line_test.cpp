@@ -25,6 +25,10 @@ TEST(SplitCommandLine, SplitsOnRunsOfBlanksAndHonoursQuotes) {
         {"L a.lzh\r\n", {"L", "a.lzh"}},
         {"E a.lzh d/ one\r\n two", {"E", "a.lzh", "d/", "one", "two"}},
         {"E a.lzh 日本語.txt", {"E", "a.lzh", "日本語.txt"}},
+        {"E \"D/a\"\" \"\"*\"", {"E", "D/a\" \"*"}},     // doubled quotes inside quotes
+        {"E \"\"\"\"", {"E", "\""}},
+        {"E a\"\"b", {"E", "ab"}},                       // outside quotes: open and close
+        {"E \"a\tb\nc\"", {"E", "a\tb\nc"}},
     };
     for (const SplitCase &c : cases) {
         EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
@@ -52,12 +56,16 @@ TEST(ParseCommand, RejectsWhatIsNoCommand) {
     }
 }
 
-TEST(JoinCommandLine, QuotesWhatHasBlanksAndRefusesQuotes) {
+// Whatever bytes a Linux path holds, quoting and splitting give it back.
+TEST(QuoteCommandWord, SplittingGivesEveryWordBackExactly) {
+    const std::vector<std::string> words = {
+        "plain", "", " ", "a b.lzh", "D/a\" \"*", "\"", "\"\"", "a\"", "\"a", "t\tab", "line\nbreak\r\n",
+        "-x", "日本語 ファイル.lzh", "\\back\\slash", "*?", std::string("\x01\x7f\xff", 3)};
+    for (const std::string &word : words) {
+        EXPECT_EQ(SplitCommandLine("E " + QuoteCommandWord(word)), (std::vector<std::string>{"E", word})) << word;
+    }
+    EXPECT_EQ(SplitCommandLine(JoinCommandLine(words)), words);
     EXPECT_EQ(JoinCommandLine({"E", "a b.lzh", "out/", "", "x"}), "E \"a b.lzh\" out/ \"\" x");
-    EXPECT_EQ(SplitCommandLine(*JoinCommandLine({"E", "a b.lzh", "-x", "t\tab"})),
-              (std::vector<std::string>{"E", "a b.lzh", "-x", "t\tab"}));
-    EXPECT_FALSE(JoinCommandLine({"L", "a\"b.lzh"}));
-    EXPECT_FALSE(JoinCommandLine({"L", "a\nb.lzh"}));
 }
 
 }  // namespace
