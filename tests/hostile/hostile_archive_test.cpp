@@ -3,6 +3,7 @@
 // says: nothing is written outside the target, no temporary or partial file
 // is left, the members that can be extracted are, and the output names what
 // went wrong.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,7 +78,29 @@ struct HostileCase {
     std::vector<std::string> says;  // in the output of "E"
     bool headersBroken = false;     // "L" fails too
     std::function<void(const Scene &)> prepare = nullptr;  // the target before
+    std::function<void(const Scene &)> check = nullptr;    // more about the target afterwards
+    mode_t umask = 022;                                     // the process's, during "E"
 };
+
+struct stat StatOf(const std::string &path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// A folder of the user's, there before the extraction: ".ssh", 0700, an old time.
+void UsersSshFolder(const Scene &s) {
+    ASSERT_EQ(::mkdir((s.Target() + "/.ssh").c_str(), 0700), 0);
+    WriteFile(s.Target() + "/.ssh/id", "key");
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (s.Target() + "/.ssh").c_str(), times, 0), 0);
+}
+
+void SshFolderUntouched(const Scene &s) {
+    const struct stat st = StatOf(s.Target() + "/.ssh");
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_mtime, 1000000000);
+}
 
 // ctest shows a case by its name, not by its bytes.
 void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.name; }
@@ -223,6 +246,25 @@ const HostileCase kCases[] = {
      },
      1, {"ok.txt=ok"}, {"失敗: back.bin", "先頭より前"}},
 
+    // A folder entry names a folder of the user's: it keeps its mode and time.
+    {"FolderEntryOpensAnExistingFolder",
+     [](const Scene &) { return Member({.path = ".ssh", .directory = true, .unixMode = 040777, .mtime = 1500000000}) + kEnd; },
+     0, {".ssh/", ".ssh/id=key"}, {}, false, UsersSshFolder, SshFolderUntouched},
+    {"FolderEntryLocksAnExistingFolder",
+     [](const Scene &) { return Member({.path = ".ssh", .directory = true, .unixMode = 040000, .mtime = 0}) + kEnd; },
+     0, {".ssh/", ".ssh/id=key"}, {}, false, UsersSshFolder, SshFolderUntouched},
+    // The archive's modes less the umask, for folders and files alike.
+    {"ModesLessTheUmask",
+     [](const Scene &) {
+         return Member({.path = "open", .directory = true, .unixMode = 040777}) +
+                Member({.path = "open/all.sh", .data = "x", .unixMode = 0106777}) + kEnd;
+     },
+     0, {"open/", "open/all.sh=x"}, {}, false, nullptr,
+     [](const Scene &s) {
+         EXPECT_EQ(StatOf(s.Target() + "/open").st_mode & 07777, 0700u);
+         EXPECT_EQ(StatOf(s.Target() + "/open/all.sh").st_mode & 07777, 0700u);
+     },
+     077},
     // Headers whose sizes point past the end or back into themselves.
     {"HeaderSizePastTheEnd",
      [](const Scene &) { return File("ok.txt", "ok") + Level2Header({.totalSize = 0xFFF0}) + "xyz"; },
@@ -255,8 +297,11 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
     const Tree around = scene.Surroundings();
 
     Outcome e{};
+    const mode_t oldUmask = ::umask(c.umask);
     const std::optional<long> growth =
         PeakMemoryGrowthKiB([&] { e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/"); });
+    ::umask(oldUmask);
+    if (c.check) c.check(scene);
 #if !defined(__SANITIZE_ADDRESS__)
     // Whatever the headers declare, extraction holds little memory.
     if (growth) {

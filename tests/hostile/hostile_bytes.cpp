@@ -21,8 +21,9 @@ Bytes Member(const MemberSpec &spec) {
     h.isDirectory = spec.directory;
     if (spec.directory) h.unixMode = 040755;
     if (spec.linkTarget) h.unixMode = 0120777;
+    if (spec.unixMode) h.unixMode = spec.unixMode;
     h.osId = 'U';
-    h.mtime = 1262304000;
+    h.mtime = spec.mtime;
     const std::string &original = spec.original ? *spec.original : spec.data;
     h.originalSize = spec.originalSize.value_or(original.size());
     h.compressedSize = spec.compressedSize.value_or(spec.data.size());

@@ -27,6 +27,8 @@ struct MemberSpec {
     std::optional<std::string> linkTarget = std::nullopt;
     bool directory = false;
     int level = 2;
+    std::optional<std::uint16_t> unixMode = std::nullopt;  // st_mode bits, type included
+    std::int64_t mtime = 1262304000;
 };
 
 Bytes Member(const MemberSpec &spec);

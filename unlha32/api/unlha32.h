@@ -34,7 +34,8 @@ typedef uintptr_t WindowHandle;
 /* ---- Unlha: one command line ----------------------------------------------
  *
  * Command lines (words separated by blanks; a double quote keeps blanks in a
- * word and is dropped itself):
+ * word and is dropped itself; inside quotes, two double quotes stand for
+ * one that belongs to the word):
  *   L archive                       lists the members
  *   E archive [dir/] [names...]     extracts the named members (wildcards *
  *                                   and ? allowed), or all of them, into dir/

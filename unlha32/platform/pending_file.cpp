@@ -94,7 +94,7 @@ void PendingFile::Commit(std::optional<mode_t> mode, std::optional<std::int64_t>
     failed_ = true;  // until the rename succeeds, whatever throws leaves only cleanup to do
     const std::string shown = FinalPath();
     Flush();
-    const mode_t permissions = mode ? ArchivedPermissions(*mode) : owner_.DefaultFileMode();
+    const mode_t permissions = mode ? ArchivedPermissions(*mode, owner_.Umask()) : owner_.DefaultFileMode();
     if (::fchmod(file_.Get(), permissions) != 0) throw SystemFailure(shown, "の属性を設定できません", errno);
     if (mtime) {
         const struct timespec times[2] = {{static_cast<time_t>(*mtime), 0}, {static_cast<time_t>(*mtime), 0}};

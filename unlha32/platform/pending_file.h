@@ -34,8 +34,9 @@ public:
     void Flush();
 
     // Gives the file its final name:
-    //  - `mode`: permission bits; setuid, setgid, sticky and the file-type bits
-    //    are dropped. Without one, 0666 less the process's umask.
+    //  - `mode`: the archived mode, less the process's umask; setuid, setgid,
+    //    sticky and the file-type bits are dropped. Without one, 0666 less
+    //    the umask.
     //  - `mtime`: Unix seconds, set as modification and access time. Without
     //    one, the file keeps the time it was written.
     //  - `replaceExisting` false: fails with IoError, keeping what is there,

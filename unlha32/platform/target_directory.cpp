@@ -50,7 +50,8 @@ void RequireComponents(const std::vector<std::string> &components) {
 
 TargetDirectory::TargetDirectory(const std::string &path)
     : path_(path.empty() ? "." : path), linkCheckSteps_(kStepsPerExtraction) {
-    defaultFileMode_ = 0666 & ~CurrentUmask();
+    umask_ = CurrentUmask();
+    defaultFileMode_ = 0666 & ~umask_;
     int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         CreateFolders(path_);
@@ -115,17 +116,31 @@ std::unique_ptr<PendingFile> TargetDirectory::BeginFile(const std::vector<std::s
     RequireComponents(components);
     std::vector<std::size_t> created;
     UniqueFd folder = OpenParent(components, true, &created);
+    RememberCreated(components, created);
     return std::make_unique<PendingFile>(*this, std::move(folder), components, std::move(created));
 }
 
 void TargetDirectory::MakeDirectory(const std::vector<std::string> &components, std::optional<mode_t> mode,
                                     std::optional<std::int64_t> mtime) {
     RequireComponents(components);
-    OpenFolder({root_.Get(), path_}, components, components.size(), true);
-    FolderAttributes &attributes = folders_[JoinComponents(components)];
+    std::vector<std::size_t> created;
+    OpenFolder({root_.Get(), path_}, components, components.size(), true, &created);
+    RememberCreated(components, created);
+    const std::string joined = JoinComponents(components);
+    FolderAttributes &attributes = folders_[joined];
     attributes.components = components;
-    if (mode) attributes.mode = ArchivedPermissions(*mode);
+    // A folder that was there before keeps its mode, owner and times: the
+    // archive may name ".ssh" or any other folder of the user's.
+    if (madeHere_.count(joined) == 0) return;
+    if (mode) attributes.mode = ArchivedPermissions(*mode, umask_);
     if (mtime) attributes.mtime = mtime;
+}
+
+void TargetDirectory::RememberCreated(const std::vector<std::string> &components,
+                                      const std::vector<std::size_t> &depths) {
+    for (const std::size_t depth : depths) {
+        madeHere_.insert(JoinComponents({components.begin(), components.begin() + static_cast<std::ptrdiff_t>(depth)}));
+    }
 }
 
 bool TargetDirectory::WasMadeAsDirectory(const std::vector<std::string> &components) const {
@@ -142,7 +157,9 @@ void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, st
     const std::string shown = DisplayPath(components);
     const std::string targetText(target);
     RequireRelativeLinkText(shown, targetText);
-    const UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true);
+    std::vector<std::size_t> created;
+    const UniqueFd folder = OpenFolder({root_.Get(), path_}, components, components.size() - 1, true, &created);
+    RememberCreated(components, created);
     const PlannedLink planned{components, targetText};
     LinkChecks checks = CheckLinksStayInside(planned, shown);
     RequireFreeLinkName(folder.Get(), components.back(), shown, replaceExisting);

@@ -66,8 +66,10 @@ public:
     std::unique_ptr<PendingFile> BeginFile(const std::vector<std::string> &components);
 
     // Creates the folder and those on the way; an existing folder is fine, a
-    // file or link there or on the way is an error. `mode` (setuid/setgid/sticky dropped)
-    // and `mtime` are applied by Finish.
+    // file or link there or on the way is an error. `mode` (less the umask,
+    // setuid/setgid/sticky dropped) and `mtime` are applied by Finish, and
+    // only to a folder that this extraction made: one that was there before
+    // keeps its mode, owner and times.
     void MakeDirectory(const std::vector<std::string> &components, std::optional<mode_t> mode,
                        std::optional<std::int64_t> mtime);
 
@@ -94,6 +96,7 @@ public:
     // Plumbing for PendingFile and the helpers beside this class.
     int RootFd() const { return root_.Get(); }
     mode_t DefaultFileMode() const { return defaultFileMode_; }
+    mode_t Umask() const { return umask_; }
     bool WasMadeAsDirectory(const std::vector<std::string> &components) const;
     // Called before a folder is removed: the one kept open may be it.
     void ForgetRecentFolder();
@@ -104,6 +107,9 @@ private:
         std::optional<mode_t> mode;
         std::optional<std::int64_t> mtime;
     };
+
+    // Notes the folders at `depths` of `components` as made by this extraction.
+    void RememberCreated(const std::vector<std::string> &components, const std::vector<std::size_t> &depths);
 
     // The steps of MakeSymlink.
     struct LinkChecks {
@@ -135,7 +141,11 @@ private:
     // failed file leaves the ones made for it empty, which forgets this.
     mutable std::vector<std::string> recentComponents_;
     mutable UniqueFd recentFolder_;
+    mode_t umask_ = 022;
     mode_t defaultFileMode_ = 0644;
+    // Folders this extraction made (joined paths): only these take the
+    // archive's modes and times.
+    std::unordered_set<std::string> madeHere_;
     std::map<std::string, FolderAttributes> folders_;   // by joined path
     std::vector<std::vector<std::string>> links_;        // links made by this extraction
     std::map<std::string, std::size_t> linkIndex_;       // joined path -> index in links_

@@ -3,6 +3,7 @@
 #include "unlha32/platform/target_directory.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,19 +92,34 @@ TEST_F(TargetDirectoryTest, WritesOfEverySizeArriveInOrder) {
     EXPECT_TRUE(ReadFile(target_ + "/big.bin") == expected);
 }
 
-TEST_F(TargetDirectoryTest, RestoresPermissionsWithoutSpecialBitsAndTheTime) {
+// The process's umask for the length of a scope.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+// The archive's mode less the umask, as tar gives an ordinary user; never a
+// setuid, setgid or sticky bit.
+TEST_F(TargetDirectoryTest, RestoresPermissionsLessTheUmaskWithoutSpecialBitsAndTheTime) {
     struct Case { mode_t given; mode_t kept; };
     const Case cases[] = {{0755, 0755}, {04755, 0755}, {02750, 0750}, {01777, 0777}, {0100640, 0640}, {0400, 0400}, {06777, 0777}};
-    TargetDirectory target(target_);
-    for (const Case &c : cases) {
-        const std::string name = "mode" + std::to_string(c.given);
-        auto file = target.BeginFile({name});
-        WriteText(*file, "x");
-        file->Commit(c.given, 1000000000 + c.given, false);
-        const auto st = LStat(target_ + "/" + name);
-        ASSERT_TRUE(st);
-        EXPECT_EQ(st->st_mode & 07777, c.kept) << std::oct << c.given;
-        EXPECT_EQ(st->st_mtime, 1000000000 + c.given);
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+        ScopedUmask umask(mask);
+        TargetDirectory target(target_);
+        for (const Case &c : cases) {
+            const std::string name = "mode" + std::to_string(c.given) + "-" + std::to_string(mask);
+            auto file = target.BeginFile({name});
+            WriteText(*file, "x");
+            file->Commit(c.given, 1000000000 + c.given, false);
+            const auto st = LStat(target_ + "/" + name);
+            ASSERT_TRUE(st);
+            EXPECT_EQ(st->st_mode & 07777, c.kept & ~mask) << std::oct << c.given << " umask " << mask;
+            EXPECT_EQ(st->st_mtime, 1000000000 + c.given);
+        }
     }
 }
 
@@ -188,6 +204,7 @@ TEST_F(TargetDirectoryTest, ANameTheSystemRefusesGivesAMessageAndLeavesNothing) 
 }
 
 TEST_F(TargetDirectoryTest, FinishSetsFolderModesAndTimesAfterTheirContents) {
+    ScopedUmask umask(0);
     TargetDirectory target(target_);
     target.MakeDirectory({"a"}, 040755, 1100000000);
     target.MakeDirectory({"a", "locked"}, 0555, 1200000000);
@@ -206,14 +223,27 @@ TEST_F(TargetDirectoryTest, FinishSetsFolderModesAndTimesAfterTheirContents) {
     EXPECT_EQ(LStat(target_ + "/a/locked/f.txt")->st_mtime, 1300000000);
 }
 
-TEST_F(TargetDirectoryTest, MakeDirectoryAcceptsAnExistingFolder) {
-    std::filesystem::create_directories(target_ + "/there");
-    WriteFile(target_ + "/there/f", "kept");
-    TargetDirectory target(target_);
-    target.MakeDirectory({"there"}, 0700, std::nullopt);
-    target.Finish();
-    EXPECT_EQ(ReadFile(target_ + "/there/f"), "kept");
-    EXPECT_EQ(LStat(target_ + "/there")->st_mode & 07777, 0700u);
+// A folder that was there before the extraction is the user's: the
+// archive's entry of its name changes neither its mode nor its times (an
+// archive naming ".ssh" must not open it to everyone, or lock the user out).
+TEST_F(TargetDirectoryTest, AnExistingFolderKeepsItsModeAndTimes) {
+    for (const mode_t archived : {mode_t{0777}, mode_t{0}}) {
+        std::filesystem::create_directories(target_ + "/there");
+        ASSERT_EQ(::chmod((target_ + "/there").c_str(), 0700), 0);
+        WriteFile(target_ + "/there/f", "kept");
+        const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (target_ + "/there").c_str(), times, 0), 0);
+        TargetDirectory target(target_);
+        target.MakeDirectory({"there"}, 040000 | archived, 1500000000);
+        target.MakeDirectory({"new"}, 040000 | archived, 1500000000);  // made here: takes them
+        target.Finish();
+        EXPECT_EQ(ReadFile(target_ + "/there/f"), "kept");
+        EXPECT_EQ(LStat(target_ + "/there")->st_mode & 07777, 0700u);
+        EXPECT_EQ(LStat(target_ + "/there")->st_mtime, 1000000000);
+        EXPECT_EQ(LStat(target_ + "/new")->st_mtime, 1500000000);
+        ::chmod((target_ + "/new").c_str(), 0755);
+        std::filesystem::remove_all(target_ + "/new");
+    }
 }
 
 }  // namespace
