@@ -203,7 +203,15 @@ const HostileCase kCases[] = {
      1, {"ok.txt=ok"}, {"失敗: huge.txt"}},
     {"CompressedSizeFarBeyondTheFile",
      [](const Scene &) { return File("ok.txt", "ok") + Member({.path = "cut.txt", .data = "abcde", .originalSize = 0xFFFFFFF0u, .compressedSize = 0xFFFFFFF0u}); },
-     1, {"ok.txt=ok"}, {"失敗: cut.txt"}},
+     UNLHA32_DAMAGED, {"ok.txt=ok"}, {"失敗: cut.txt", "途中で切れています"}},
+    // The archive ends inside a member: every member before it comes out,
+    // and the output says where the archive ends (never a silent success).
+    {"ArchiveCutShortInsideAMember",
+     [](const Scene &) {
+         const Bytes whole = File("ok.txt", "ok") + File("cut.txt", std::string(400, 'c')) + File("lost.txt", "l") + kEnd;
+         return whole.substr(0, whole.find(std::string(400, 'c')) + 100);
+     },
+     UNLHA32_DAMAGED, {"ok.txt=ok"}, {"失敗: cut.txt", "途中で切れています"}},
     {"CompressedOriginalSizeFarBeyondTheStream",
      [](const Scene &) {
          return Member({.path = "bomb.bin", .data = SingleSymbolBlock(0xFFFF, 'A', 0), .method = "-lh5-",

@@ -19,6 +19,13 @@ public:
     using Error::Error;
 };
 
+// The archive ends inside a member's data: what came before is sound, and
+// nothing after it can be read.
+class ArchiveCutShort : public CorruptArchive {
+public:
+    using CorruptArchive::CorruptArchive;
+};
+
 // A member uses a compression method that this library cannot decode.
 class UnsupportedMethod : public Error {
 public:

@@ -61,6 +61,11 @@ std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
 }
 
 std::optional<MemberHeader> ArchiveReader::Next() {
+    if (!cutShort_.empty()) {
+        const std::string message = std::move(cutShort_);
+        cutShort_.clear();
+        throw ArchiveCutShort(message);
+    }
     if (finished_) return std::nullopt;
     // Until this header is read whole, an error ends the walk: what follows
     // a broken header cannot be found.
@@ -78,7 +83,13 @@ std::optional<MemberHeader> ArchiveReader::Next() {
     if (header.dataOffset <= size && header.compressedSize <= size - header.dataOffset) {
         position_ = header.dataOffset + header.compressedSize;
         finished_ = false;
-    }  // else the data is cut short (its reader reports that) and nothing follows
+    } else {
+        // The data is cut short: the member is still given (what can be read
+        // of it is), and the next call says where the archive ends early.
+        cutShort_ = "書庫「" + file_.Path() + "」が途中で切れています: " + std::to_string(header.dataOffset) + " バイト目からのメンバーのデータ (" +
+                    std::to_string(header.compressedSize) + " バイト) の途中、" + std::to_string(size) +
+                    " バイトで書庫が終わっています。これより後のメンバーは読めません";
+    }
     return next;
 }
 

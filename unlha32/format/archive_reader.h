@@ -19,9 +19,9 @@ public:
     // of file, or a 0 byte where a header would start). The first call skips a
     // self-extracting program or other bytes before the first header. Throws
     // CorruptArchive saying what is wrong and at which byte offset. A member
-    // whose data runs past the end of the file is still returned; it is then
-    // the last one. After an error, the walk is over: later calls give
-    // std::nullopt.
+    // whose data runs past the end of the file is still returned; the call
+    // after it throws ArchiveCutShort saying where the archive ends early.
+    // After an error, the walk is over: later calls give std::nullopt.
     std::optional<MemberHeader> Next();
 
     const ArchiveFile &File() const { return file_; }
@@ -33,6 +33,7 @@ private:
     std::uint64_t position_ = 0;
     bool started_ = false;
     bool finished_ = false;
+    std::string cutShort_;  // said by the next call: the last member's data is cut
 };
 
 }  // namespace unlha32

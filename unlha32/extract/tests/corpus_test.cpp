@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "unlha32/api/unlha32.h"
 #include "unlha32/test_support/corpus.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/crc16.h"
@@ -125,7 +126,8 @@ TEST_F(CorpusTest, EveryArchiveListsEveryMember) {
     for (const CorpusArchive &a : archives) {
         const std::string path = root + "/" + a.folder + "/" + a.file;
         test::CommandResult r = test::Run("L " + path);
-        EXPECT_EQ(r.result, 0) << path << "\n" << r.output;
+        // The truncated one lists what it holds and says that it is damaged.
+        EXPECT_EQ(r.result, a.file == "truncated.lzh" ? UNLHA32_DAMAGED : UNLHA32_SUCCESS) << path << "\n" << r.output;
         std::vector<std::string> names = test::ListedNames(r.output);
         EXPECT_FALSE(names.empty()) << path;
         if (std::optional<std::string> hdr = test::ReadFile(path + "-hdr.txt")) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 
+#include "unlha32/base/error.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/format/archive_reader.h"
 #include "unlha32/format/byte_order.h"
@@ -65,10 +66,16 @@ Bytes StoredMember(const MemberHeader &fields, const std::string &data, int leve
     return out;
 }
 
-std::vector<MemberHeader> ReadAll(const std::string &path) {
+std::vector<MemberHeader> ReadAll(const std::string &path, bool *cutShort) {
     ArchiveReader reader(path);
     std::vector<MemberHeader> out;
-    while (auto h = reader.Next()) out.push_back(std::move(*h));
+    if (cutShort != nullptr) *cutShort = false;
+    try {
+        while (auto h = reader.Next()) out.push_back(std::move(*h));
+    } catch (const ArchiveCutShort &) {
+        if (cutShort == nullptr) throw;
+        *cutShort = true;
+    }
     return out;
 }
 

@@ -35,6 +35,6 @@ Bytes RawHeader(int level, const std::vector<Ext> &exts, std::uint32_t packed, s
 Bytes StoredMember(const MemberHeader &fields, const std::string &data, int level);
 
 // Reads every header of the archive.
-std::vector<MemberHeader> ReadAll(const std::string &path);
+std::vector<MemberHeader> ReadAll(const std::string &path, bool *cutShort = nullptr);
 
 }  // namespace unlha32::testing

@@ -29,10 +29,16 @@ public:
 };
 const auto *const kBritishTime = ::testing::AddGlobalTestEnvironment(new BritishTime);
 
+// Every header; the truncated archive of the corpus ends inside its data,
+// and only it may.
 std::vector<MemberHeader> ReadAll(const fs::path &archive) {
     ArchiveReader reader(archive.string());
     std::vector<MemberHeader> out;
-    while (auto h = reader.Next()) out.push_back(std::move(*h));
+    try {
+        while (auto h = reader.Next()) out.push_back(std::move(*h));
+    } catch (const ArchiveCutShort &) {
+        if (archive.filename() != "truncated.lzh") throw;
+    }
     return out;
 }
 

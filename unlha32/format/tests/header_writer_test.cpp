@@ -64,7 +64,8 @@ TEST(BuildHeader, ReadsBackAtEveryLevel) {
             const bool lhd = m.isDirectory || m.linkTarget;
             TempDir dir;
             const std::string path = dir.Write("a.lzh", Concat({header, Bytes(lhd ? 0 : 9, 'x'), Bytes{0}}));
-            const auto members = ReadAll(path);
+            bool cutShort = false;  // sizes may declare more data than the 9 bytes there
+            const auto members = ReadAll(path, &cutShort);
             ASSERT_EQ(members.size(), 1u);
             const MemberHeader &out = members[0];
             EXPECT_EQ(out.level, level);

@@ -98,7 +98,7 @@ const Case kCases[] = {
     {"end of file ends the archive", [] { return Concat({Good(0), Good(1), Good(2)}); }, 3, nullptr},
     {"junk where the second header should be", [] { return Concat({Good(2), ToBytes("junk, not a header at all")}); }, 1, "「-lh5-」のような形ではありません"},
     {"a few stray bytes after the last member", [] { return Concat({Good(1), Bytes{0x1A, 0x1A}}); }, 1, "ファイルの終わりで切れています"},
-    {"data past the end: the member, then nothing", [] { return Concat({RawHeader(2, {{0x01, "big"}}, 100000, 100000), ToBytes("short")}); }, 1, nullptr},
+    {"data past the end: the member, then nothing", [] { return Concat({RawHeader(2, {{0x01, "big"}}, 100000, 100000), ToBytes("short")}); }, 1, "途中で切れています"},
     {"unknown extended headers are skipped", [] { return Concat({RawHeader(2, {{0x7E, "?"}, {0x01, "a"}, {0xC4, std::string(300, 'z')}}, 0, 0), Bytes{0}}); }, 1, nullptr},
     {"level 3 member", [] { return Concat({RawHeader(3, {{0x01, "three"}, {0x54, "\x01\x02\x03\x04"}}, 0, 0), Bytes{0}}); }, 1, nullptr},
 };
@@ -169,7 +169,9 @@ TEST(ArchiveReader, ReadsLevel3AndSixtyFourBitSizes) {
     TempDir dir;
     const std::string path = dir.Write(
         "l3.lzh", Concat({RawHeader(3, {{0x01, "big.bin"}, {0x02, "a\xFF" "b\xFF"}, {0x42, sizes}}, 1, 2), Bytes{0}}));
-    const auto members = ReadAll(path);
+    bool cutShort = false;  // the header only: its 5 GB of data are not there
+    const auto members = ReadAll(path, &cutShort);
+    EXPECT_TRUE(cutShort);
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0].level, 3);
     EXPECT_EQ(members[0].path, "a/b/big.bin");
