@@ -80,6 +80,7 @@ struct HostileCase {
     std::function<void(const Scene &)> prepare = nullptr;  // the target before
     std::function<void(const Scene &)> check = nullptr;    // more about the target afterwards
     mode_t umask = 022;                                     // the process's, during "E"
+    unlha32::ExistingFileAction existingFiles = unlha32::ExistingFileAction::Ask;  // the setting
 };
 
 struct stat StatOf(const std::string &path) {
@@ -261,6 +262,18 @@ const HostileCase kCases[] = {
     {"FolderEntryLocksAnExistingFolder",
      [](const Scene &) { return Member({.path = ".ssh", .directory = true, .unixMode = 040000, .mtime = 0}) + kEnd; },
      0, {".ssh/", ".ssh/id=key"}, {}, false, UsersSshFolder, SshFolderUntouched},
+    // A member named like the archive being read, where the archive is (here
+    // a hard link of it in the target): never written over, whatever the
+    // setting says.
+    {"MemberNamedLikeTheArchiveBeingRead",
+     [](const Scene &) { return File("victim.lzh", "evil") + File("ok.txt", "ok") + kEnd; },
+     UNLHA32_FAILED, {"ok.txt=ok", "victim.lzh=" + (File("victim.lzh", "evil") + File("ok.txt", "ok") + kEnd)},
+     {"失敗: victim.lzh", "展開中の書庫そのもの"}, false,
+     [](const Scene &s) {
+         WriteFile(s.Archive(), "");
+         ASSERT_EQ(::link(s.Archive().c_str(), (s.Target() + "/victim.lzh").c_str()), 0);
+     },
+     nullptr, 022, unlha32::ExistingFileAction::Overwrite},
     // The archive's modes less the umask, for folders and files alike.
     {"ModesLessTheUmask",
      [](const Scene &) {
@@ -307,7 +320,11 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
     Outcome e{};
     const mode_t oldUmask = ::umask(c.umask);
     const std::optional<long> growth =
-        PeakMemoryGrowthKiB([&] { e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/"); });
+        PeakMemoryGrowthKiB([&] {
+            unlha32::LibrarySettings settings;
+            settings.existingFiles = c.existingFiles;
+            e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/", settings);
+        });
     ::umask(oldUmask);
     if (c.check) c.check(scene);
 #if !defined(__SANITIZE_ADDRESS__)

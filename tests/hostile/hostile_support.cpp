@@ -70,10 +70,10 @@ std::string ReadFile(const std::string &path) {
     return text.str();
 }
 
-Outcome RunLine(const std::string &commandLine) {
+Outcome RunLine(const std::string &commandLine, const unlha32::LibrarySettings &settings) {
     unlha32::KeepExistingFiles keep;
     unlha32::CommandOutput out;
-    int result = static_cast<int>(unlha32::RunCommand(commandLine, keep, out));
+    int result = static_cast<int>(unlha32::RunCommand(commandLine, keep, out, settings));
     return {result, out.Text()};
 }
 

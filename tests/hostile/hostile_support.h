@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "unlha32/settings/library_settings.h"
+
 namespace hostile {
 
 class Scene {
@@ -38,8 +40,9 @@ struct Outcome {
     int result;
     std::string output;
 };
-// One command line through the library's dispatcher, existing files kept.
-Outcome RunLine(const std::string &commandLine);
+// One command line through the library's dispatcher, as `settings` say
+// (by default existing files are kept: nobody is asked).
+Outcome RunLine(const std::string &commandLine, const unlha32::LibrarySettings &settings = {});
 
 // How much more memory (KiB) the process held at its peak during `run` than
 // before it, or nothing where the system cannot say (no /proc, Linux < 4.0).

@@ -1,6 +1,7 @@
 #include "unlha32/extract/extract_command.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,7 +117,9 @@ public:
     Extractor(TargetDirectory &target, const ExtractOptions &options, OverwritePrompt &prompt, CommandOutput &out,
               int archiveFd, const std::string &archivePath, WorkerPool &pool)
         : target_(target), options_(options), overwrite_(options.existingFiles, prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
-          localeIsUtf8_(LocaleIsUtf8()), charset_(LocaleCharset()), window_(pool) {}
+          localeIsUtf8_(LocaleIsUtf8()), charset_(LocaleCharset()), window_(pool) {
+        if (::fstat(archiveFd, &archiveIdentity_) != 0) throw SystemFailure(archivePath, "を調べられません", errno);
+    }
 
     void Add(std::unique_ptr<Member> member) {
         if (overwrite_.Cancelled()) {
@@ -332,6 +335,11 @@ private:
         if (existing == EntryKind::Directory || existing == EntryKind::Other) {
             throw IoError(display + " には同じ名前のフォルダ (または特殊なファイル) があるため、展開できません。");
         }
+        // Whatever the settings or the answer: the archive being read is
+        // never written over.
+        if (existing == EntryKind::File && target_.IsFile(components, archiveIdentity_)) {
+            throw IoError(display + " は展開中の書庫そのものなので、上書きしません。");
+        }
         return overwrite_.Decide(existing != EntryKind::Nothing, display, memberTime,
                                  [&] { return target_.ModificationTime(components); });
     }
@@ -345,6 +353,7 @@ private:
     CommandOutput &out_;
     int archiveFd_;
     const std::string &archivePath_;
+    struct stat archiveIdentity_ {};  // the archive's device and inode
     bool localeIsUtf8_;
     std::string charset_;
     LocaleText locale_;

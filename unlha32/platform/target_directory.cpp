@@ -98,6 +98,16 @@ EntryKind TargetDirectory::Existing(const std::vector<std::string> &components) 
     return EntryAt(folder.Get(), components.back(), DisplayPath(components));
 }
 
+bool TargetDirectory::IsFile(const std::vector<std::string> &components, const struct stat &identity) const {
+    RequireComponents(components);
+    const UniqueFd folder = OpenParent(components, false, nullptr);
+    struct stat st {};
+    if (!folder.Valid() || ::fstatat(folder.Get(), components.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    return st.st_dev == identity.st_dev && st.st_ino == identity.st_ino;
+}
+
 std::optional<std::int64_t> TargetDirectory::ModificationTime(const std::vector<std::string> &components) const {
     RequireComponents(components);
     try {

@@ -14,6 +14,7 @@
 // gives the system's reason.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -55,6 +56,10 @@ public:
     // The modification time (Unix seconds) of the entry at `components`, the
     // link itself when it is one; nothing when it cannot be read. Walked like
     // Existing, so no link on the way is followed.
+    // Whether the entry at `components` (not followed if a link) is the file
+    // `identity` names: the same device and inode.
+    bool IsFile(const std::vector<std::string> &components, const struct stat &identity) const;
+
     std::optional<std::int64_t> ModificationTime(const std::vector<std::string> &components) const;
 
     // Creates the folders on the way (umask modes) and a temporary file in
