@@ -36,7 +36,10 @@ TEST(ExtractFaults, AFullDiskFailsThatMemberAndExtractsTheOthers) {
     fs::create_directory(mountPoint);
     if (mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (" << strerror(errno) << ")";
-    WriteFile(scene.Archive(), Stored("small.txt", "small") + Stored("big.bin", Noise(3 << 20)) +
+    // The declared sizes fit the free space (checked before anything is
+    // written), but the file system's pages do not: the disk fills while
+    // extracting, as it does when sizes lie or other programs write.
+    WriteFile(scene.Archive(), Stored("small.txt", "small") + Stored("big.bin", Noise((1 << 20) - 100)) +
                                    Stored("after.txt", "after") + std::string(1, '\0'));
     const Outcome e = RunLine("E " + scene.Archive() + " " + mountPoint + "/");
     const Tree tree = Scene::Describe(mountPoint);

@@ -199,9 +199,17 @@ const HostileCase kCases[] = {
     // Sizes that lie.
     {"OriginalSizeFarBeyondTheData",
      [](const Scene &) {
-         return Member({.path = "huge.txt", .data = "abc", .originalSize = 1ull << 40}) + File("ok.txt", "ok") + kEnd;
+         return Member({.path = "huge.txt", .data = "abc", .originalSize = 1ull << 24}) + File("ok.txt", "ok") + kEnd;
      },
      1, {"ok.txt=ok"}, {"失敗: huge.txt"}},
+    // A bomb: a few bytes that declare more than any disk holds. Refused
+    // before anything is written, with the figures.
+    {"DeclaredSizesBeyondTheFreeSpace",
+     [](const Scene &) {
+         return File("ok.txt", "ok") + Member({.path = "bomb.bin", .data = "abc", .originalSize = 1ull << 60}) +
+                Member({.path = "bomb2.bin", .data = "abc", .originalSize = ~0ull}) + kEnd;
+     },
+     UNLHA32_FAILED, {}, {"空き容量が足りません", "何も展開していません"}},
     {"CompressedSizeFarBeyondTheFile",
      [](const Scene &) { return File("ok.txt", "ok") + Member({.path = "cut.txt", .data = "abcde", .originalSize = 0xFFFFFFF0u, .compressedSize = 0xFFFFFFF0u}); },
      UNLHA32_DAMAGED, {"ok.txt=ok"}, {"失敗: cut.txt", "途中で切れています"}},

@@ -1,6 +1,7 @@
 #include "unlha32/platform/file_io.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,12 @@ std::string RealPath(const std::string &path, const std::string &shown, const ch
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
     if (!real) throw SystemFailure(shown, failedTo, errno);
     return real.get();
+}
+
+std::optional<std::uint64_t> FreeBytes(int fd) {
+    struct statvfs st {};
+    if (::fstatvfs(fd, &st) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(st.f_bavail) * static_cast<std::uint64_t>(st.f_frsize);
 }
 
 std::string FollowedLink(const std::string &path, const std::string &shown) {
