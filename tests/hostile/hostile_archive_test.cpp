@@ -282,6 +282,23 @@ const HostileCase kCases[] = {
          ASSERT_EQ(::link(s.Archive().c_str(), (s.Target() + "/victim.lzh").c_str()), 0);
      },
      nullptr, 022, unlha32::ExistingFileAction::Overwrite},
+    // Bytes after the end mark (a signature, notes) are not the archive's to
+    // drop: "A" keeps them after its own end mark.
+    {"BytesAfterTheEndMark",
+     [](const Scene &) { return File("ok.txt", "ok") + kEnd + "SIGNED BY SOMEONE\n"; },
+     0, {"ok.txt=ok"}, {}, false, nullptr,
+     [](const Scene &s) {
+         WriteFile(s.Base() + "/new.txt", "new");
+         const Outcome a = RunLine("A " + s.Archive() + " " + s.Base() + "/new.txt");
+         ::unlink((s.Base() + "/new.txt").c_str());
+         EXPECT_EQ(a.result, 0) << a.output;
+         const std::string after = ReadFile(s.Archive());
+         const std::string tail = kEnd + "SIGNED BY SOMEONE\n";
+         ASSERT_GT(after.size(), tail.size());
+         EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
+         EXPECT_NE(after.find("new.txt"), std::string::npos);
+         EXPECT_NE(after.find("ok.txt"), std::string::npos);
+     }},
     // The archive's modes less the umask, for folders and files alike.
     {"ModesLessTheUmask",
      [](const Scene &) {

@@ -168,7 +168,9 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
             out.Line(unchanged);
             return Result::kFailed;
         }
-        writer.Finish();
+        writer.Finish([&](ByteSink &sink) {
+            if (existing) existing->CopyEpilogue(sink);
+        });
         replacement.Commit();
         std::string summary = std::to_string(inputs.entries.size()) + " 個を書庫 " + shownArchive + " に入れました。";
         if (existing) summary += "元からあった " + std::to_string(kept) + " 個はそのまま残しています。";

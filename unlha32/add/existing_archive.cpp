@@ -19,6 +19,9 @@ ExistingArchive::ExistingArchive(const std::string &path) : reader_(path) {
         member.header = std::move(*header);
         members_.push_back(std::move(member));
     }
+    // After the last member comes the end mark (a 0 byte), if anything.
+    const std::uint64_t end = members_.empty() ? 0 : members_.back().header.dataOffset + members_.back().header.compressedSize;
+    epilogue_ = std::min(end + 1, reader_.File().Size());
     // A file with no member is taken as an archive only when it is empty or
     // just the end mark: anything else is not ours to replace.
     if (members_.empty() && reader_.File().Size() > 0) {
@@ -36,6 +39,10 @@ void ExistingArchive::CopyPrologue(ByteSink &out) const {
 void ExistingArchive::CopyMember(const ExistingMember &member, ByteSink &out) const {
     const MemberHeader &h = member.header;
     CopyRange(h.headerOffset, h.dataOffset + h.compressedSize - h.headerOffset, out);
+}
+
+void ExistingArchive::CopyEpilogue(ByteSink &out) const {
+    if (!members_.empty()) CopyRange(epilogue_, reader_.File().Size() - epilogue_, out);
 }
 
 void ExistingArchive::CopyRange(std::uint64_t offset, std::uint64_t size, ByteSink &out) const {

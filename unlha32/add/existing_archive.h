@@ -31,12 +31,16 @@ public:
     void CopyPrologue(ByteSink &out) const;
     // The member's header and data, byte for byte.
     void CopyMember(const ExistingMember &member, ByteSink &out) const;
+    // Bytes after the end mark (some tools append notes or signatures
+    // there), copied as they are after the new end mark.
+    void CopyEpilogue(ByteSink &out) const;
 
 private:
     void CopyRange(std::uint64_t offset, std::uint64_t size, ByteSink &out) const;
 
     ArchiveReader reader_;
     std::vector<ExistingMember> members_;
+    std::uint64_t epilogue_ = 0;  // where the bytes after the end mark start
 };
 
 }  // namespace unlha32

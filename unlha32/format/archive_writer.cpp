@@ -56,9 +56,10 @@ void ArchiveWriter::RewriteHeader(std::uint64_t offset, const MemberHeader &head
     WriteAt(offset, bytes.data(), bytes.size());
 }
 
-void ArchiveWriter::Finish() {
+void ArchiveWriter::Finish(const std::function<void(ByteSink &)> &epilogue) {
     const std::uint8_t endMark = 0;
     Write(&endMark, 1);
+    if (epilogue) epilogue(*this);
     Flush();
     if (::fsync(fd_) != 0) throw SystemFailure(path_, "を保存できません", errno);
     const int fd = fd_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ public:
     // length differs from the header written there.
     void RewriteHeader(std::uint64_t offset, const MemberHeader &header, int level);
 
-    // Appends the end mark, flushes the file to disk and closes it.
-    void Finish();
+    // Appends the end mark (and after it whatever `epilogue` writes into the
+    // sink it is given), flushes the file to disk and closes it.
+    void Finish(const std::function<void(ByteSink &)> &epilogue = {});
 
     // Bytes written so far.
     std::uint64_t Position() const { return written_ + buffer_.size(); }
