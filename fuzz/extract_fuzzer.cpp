@@ -42,13 +42,19 @@ const Layout &Setup() {
     return layout;
 }
 
-// The library names its pending files ".unlha-" and eight letters or digits.
+// The library names its pending files (where the file system cannot leave
+// them unnamed) ".unlha-", its process id, "-" and eight letters or digits.
 // A member may carry such a name itself; it is a leftover only when the
 // archive's list does not show it.
 bool IsLeftover(const std::string &name, const std::string &listing) {
     constexpr std::string_view prefix = ".unlha-";
-    if (name.size() != prefix.size() + 8 || name.rfind(prefix, 0) != 0) return false;
-    for (char c : name.substr(prefix.size())) {
+    if (name.rfind(prefix, 0) != 0) return false;
+    const std::size_t dash = name.find('-', prefix.size());
+    if (dash == std::string::npos || dash == prefix.size() || name.size() != dash + 9) return false;
+    for (std::size_t i = prefix.size(); i < dash; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    }
+    for (char c : name.substr(dash + 1)) {
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     }
     return listing.find(name) == std::string::npos;

@@ -20,6 +20,7 @@
 
 #include "tests/hostile/fault_support.h"
 #include "unlha32/add/add_command.h"
+#include "unlha32/dispatch/run_command.h"
 
 namespace hostile {
 namespace {
@@ -77,6 +78,30 @@ TEST(PackFaults, AFullFileSystemLeavesTheOldArchiveAndNoLeftovers) {
 
 // The process dies between two writes: the old archive must still be whole,
 // and whatever was written lies under a temporary name, never the archive's.
+// Whether process `pid` holds a file open under `folder` with something in
+// it that is no file there by name (one being written, unnamed or not yet
+// renamed).
+bool WritesUnder(pid_t pid, const std::string &folder) {
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const fs::path target = fs::read_symlink(entry.path(), ec);
+        if (ec || target.string().rfind(folder + "/", 0) != 0) continue;
+        struct stat st {};
+        if (::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) continue;
+        if (st.st_nlink == 0 || target.filename().string().rfind(".unlha-", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Waits (a bounded while) until `pid` writes under `folder`.
+bool WaitUntilWriting(pid_t pid, const std::string &folder) {
+    for (int i = 0; i < 20000; ++i) {
+        if (WritesUnder(pid, folder)) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return false;
+}
+
 TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
     Scene scene;
     const std::string old = Stored("old.txt", "the archive before") + std::string(1, '\0');
@@ -92,17 +117,7 @@ TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
         _exit(static_cast<int>(unlha32::RunAddCommand({scene.Archive(), scene.Base() + "/in"}, {}, out)));
     }
     // Wait until the new archive is being written, then kill the packer.
-    bool started = false;
-    for (int i = 0; i < 2000 && !started; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::error_code ec;
-        for (const auto &entry : fs::directory_iterator(scene.Base(), ec)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file(ec) && name != "a.lzh" && fs::file_size(entry.path(), ec) > 0 &&
-                std::find(before.begin(), before.end(), name) == before.end())
-                started = true;
-        }
-    }
+    const bool started = WaitUntilWriting(child, scene.Base());
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -110,9 +125,38 @@ TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the packer finished before it could be killed";
 
     EXPECT_EQ(ReadFile(scene.Archive()), old);
+    EXPECT_EQ(scene.Surroundings(), before) << "the killed run left something";
     const Outcome e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/");
     EXPECT_EQ(e.result, 0) << e.output;
     EXPECT_EQ(Scene::Describe(scene.Target()), Tree{"old.txt=the archive before"});
+}
+
+// An extraction killed part way leaves the files it finished and nothing
+// else: no half-written file under any name.
+TEST(PackFaults, AnExtractingProcessKilledPartWayLeavesNoTemporaryFile) {
+    Scene scene;
+    std::string archive;
+    const std::string part = Noise(24 << 20);  // long enough to be caught writing
+    for (int i = 0; i < 6; ++i) archive += Stored("part" + std::to_string(i), part);
+    WriteFile(scene.Archive(), archive + std::string(1, '\0'));
+    fs::create_directory(scene.Target());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        unlha32::KeepExistingFiles keep;
+        unlha32::CommandOutput out;
+        _exit(static_cast<int>(unlha32::RunCommand("E " + scene.Archive() + " " + scene.Target() + "/", keep, out)));
+    }
+    const bool started = WaitUntilWriting(child, scene.Target());
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(started) << "the extraction never started writing";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the extraction finished before it could be killed";
+    for (const std::string &entry : Scene::Describe(scene.Target())) {
+        EXPECT_EQ(entry.rfind("part", 0), 0u) << entry;  // finished files only, whole
+        EXPECT_EQ(entry.size(), std::string("partN=").size() + part.size()) << entry.substr(0, 40);
+    }
 }
 
 }  // namespace

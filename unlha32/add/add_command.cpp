@@ -139,7 +139,7 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
 
     try {
         ArchiveReplacement replacement(archivePath, shownArchive, oldMode);
-        ArchiveWriter writer(replacement.TemporaryPath());
+        ArchiveWriter writer(replacement.DuplicateFd(), shownArchive);
         std::size_t kept = 0;
         if (existing) {
             existing->CopyPrologue(writer);

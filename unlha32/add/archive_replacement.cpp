@@ -26,10 +26,23 @@ std::string FolderOf(const std::string &path) {
 ArchiveReplacement::ArchiveReplacement(const std::string &archivePath, const std::string &shown,
                                        std::optional<mode_t> oldMode)
     : archive_(archivePath), shown_(shown), folder_(FolderOf(archivePath)), oldMode_(oldMode) {
+    UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid()) throw SystemFailure(folder_, "を開けません", errno);
+    file_ = OpenUnnamedFile(folder.Get(), O_WRONLY, 0666);
+    if (file_.Valid()) return;
+    if (!UnnamedFilesUnsupported(errno)) throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", errno);
+    RemoveLeftovers(folder.Get());
     const std::string prefix = folder_ == "/" ? "/" : folder_ + "/";
-    const std::optional<TemporaryFile> file = CreateTemporaryFile(AT_FDCWD, prefix, O_WRONLY, 0666);
+    std::optional<TemporaryFile> file = CreateTemporaryFile(AT_FDCWD, prefix, O_WRONLY, 0666);
     if (!file) throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", errno);
+    file_ = std::move(file->fd);
     temporary_ = file->name;
+}
+
+int ArchiveReplacement::DuplicateFd() const {
+    const int fd = ::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) throw SystemFailure(shown_, "を書き込むための一時ファイルを開けません", errno);
+    return fd;
 }
 
 ArchiveReplacement::~ArchiveReplacement() {
@@ -39,8 +52,17 @@ ArchiveReplacement::~ArchiveReplacement() {
 void ArchiveReplacement::Commit() {
     // The old archive's permissions, given only now: a read-only archive
     // must still be writable while it is rebuilt.
-    if (oldMode_ && ::chmod(temporary_.c_str(), *oldMode_ & 07777) != 0) {
+    if (oldMode_ && ::fchmod(file_.Get(), *oldMode_ & 07777) != 0) {
         throw SystemFailure(shown_, "の属性を設定できません", errno);
+    }
+    if (temporary_.empty()) {
+        // Named beside the archive, then renamed over it in one step.
+        UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.Valid()) throw SystemFailure(folder_, "を開けません", errno);
+        const std::optional<std::string> name = CreateUnderTemporaryName(
+            [&](const std::string &n) { return LinkUnnamed(file_.Get(), folder.Get(), n) == 0; });
+        if (!name) throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", errno);
+        temporary_ = (folder_ == "/" ? "/" : folder_ + "/") + *name;
     }
     if (::rename(temporary_.c_str(), archive_.c_str()) != 0) {
         throw SystemFailure(shown_, "を置き換えられません", errno);

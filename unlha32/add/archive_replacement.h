@@ -1,13 +1,16 @@
-// A new version of an archive, written under a temporary name in the same
-// folder and put in the archive's place only once complete and on disk.
-// Until Commit succeeds the archive that was there is untouched; a
-// replacement that is dropped removes its temporary file.
+// A new version of an archive, written in the same folder without a name
+// (or, where the file system cannot, under a temporary name) and put in the
+// archive's place only once complete and on disk. Until Commit succeeds the
+// archive that was there is untouched; a replacement that is dropped, or a
+// run that is killed, leaves nothing.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <optional>
 #include <string>
+
+#include "unlha32/platform/unique_fd.h"
 
 namespace unlha32 {
 
@@ -21,20 +24,21 @@ public:
     ArchiveReplacement(const ArchiveReplacement &) = delete;
     ArchiveReplacement &operator=(const ArchiveReplacement &) = delete;
 
-    // Where to write the new archive.
-    const std::string &TemporaryPath() const { return temporary_; }
+    // The new archive's file, for an ArchiveWriter (a duplicate it may own).
+    int DuplicateFd() const;
     // The folder both live in.
     const std::string &Folder() const { return folder_; }
 
-    // Renames the finished (flushed and closed) temporary file over the
-    // archive and makes the rename itself durable. Throws IoError.
+    // Puts the finished (written and flushed) file in the archive's place and
+    // makes that durable. Throws IoError.
     void Commit();
 
 private:
     std::string archive_;
     std::string shown_;
     std::string folder_;
-    std::string temporary_;
+    UniqueFd file_;
+    std::string temporary_;  // empty while the file has no name
     std::optional<mode_t> oldMode_;
     bool committed_ = false;
 };

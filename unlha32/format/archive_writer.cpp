@@ -22,6 +22,8 @@ ArchiveWriter::ArchiveWriter(const std::string &path) : path_(path) {
     buffer_.reserve(kBufferSize);
 }
 
+ArchiveWriter::ArchiveWriter(int fd, const std::string &shown) : path_(shown), fd_(fd) { buffer_.reserve(kBufferSize); }
+
 ArchiveWriter::~ArchiveWriter() {
     if (fd_ >= 0) ::close(fd_);
 }

@@ -17,6 +17,9 @@ class ArchiveWriter : public ByteSink {
 public:
     // Creates (or empties) the file. Throws IoError naming it.
     explicit ArchiveWriter(const std::string &path);
+    // Writes into the empty file `fd`, which it then owns; `shown` names it
+    // in messages.
+    ArchiveWriter(int fd, const std::string &shown);
     // Closes the file without the end mark: an archive not finished is not
     // meant to be used.
     ~ArchiveWriter() override;

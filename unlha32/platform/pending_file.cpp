@@ -47,14 +47,23 @@ PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<st
                          std::vector<std::size_t> createdFolders)
     : owner_(owner), folder_(std::move(folder)), components_(std::move(components)),
       createdFolders_(std::move(createdFolders)) {
-    std::optional<TemporaryFile> file = CreateTemporaryFile(folder_.Get(), "", O_WRONLY, 0600);
-    if (!file) {
-        const int error = errno;
-        Abandon();
-        throw SystemFailure(FinalPath(), "を作成できません", error);
+    // Without a name until Commit, where the file system allows: a run
+    // killed meanwhile leaves nothing behind.
+    file_ = OpenUnnamedFile(folder_.Get(), O_WRONLY, 0600);
+    if (file_.Valid()) return;
+    int error = errno;
+    if (UnnamedFilesUnsupported(error)) {
+        RemoveLeftovers(folder_.Get());
+        std::optional<TemporaryFile> file = CreateTemporaryFile(folder_.Get(), "", O_WRONLY, 0600);
+        if (file) {
+            file_ = std::move(file->fd);
+            temporaryName_ = std::move(file->name);
+            return;
+        }
+        error = errno;
     }
-    file_ = std::move(file->fd);
-    temporaryName_ = std::move(file->name);
+    Abandon();
+    throw SystemFailure(FinalPath(), "を作成できません", error);
 }
 
 PendingFile::~PendingFile() {
@@ -107,11 +116,22 @@ void PendingFile::Commit(std::optional<mode_t> mode, std::optional<std::int64_t>
     if (replaceExisting && EntryAt(folder_.Get(), name, shown) == EntryKind::File) {
         if (::fsync(file_.Get()) != 0) throw SystemFailure(shown, "に書き込めません", errno);
     }
+    const bool unnamed = temporaryName_.empty();
+    int renamed = 0;
+    if (unnamed && !replaceExisting) {
+        renamed = LinkUnnamed(file_.Get(), folder_.Get(), name);  // a name that is taken stays as it is
+    } else if (unnamed) {
+        // Named beside the file it replaces, then renamed over it in one step.
+        const std::optional<std::string> linked =
+            CreateUnderTemporaryName([&](const std::string &n) { return LinkUnnamed(file_.Get(), folder_.Get(), n) == 0; });
+        if (!linked) throw SystemFailure(shown, "を作成できません", errno);
+        temporaryName_ = *linked;
+    }
     if (::close(file_.Release()) != 0) throw SystemFailure(shown, "に書き込めません", errno);
-
-    const int renamed = replaceExisting
-        ? ::renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), name.c_str())
-        : RenameNoReplace(folder_.Get(), temporaryName_.c_str(), name.c_str());
+    if (!unnamed || replaceExisting) {
+        renamed = replaceExisting ? ::renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), name.c_str())
+                                  : RenameNoReplace(folder_.Get(), temporaryName_.c_str(), name.c_str());
+    }
     if (renamed != 0) {
         const int error = errno;
         if (error == EEXIST) throw IoError("「" + shown + "」は既に存在するため、置き換えません。");

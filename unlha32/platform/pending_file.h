@@ -1,5 +1,6 @@
-// A file being extracted: written under a temporary name in its final folder
-// and given its real name only by Commit, once the caller has checked it.
+// A file being extracted: written without a name (or, where the file system
+// cannot, under a temporary name) in its final folder and given its real
+// name only by Commit, once the caller has checked it.
 #pragma once
 
 #include <sys/types.h>
@@ -47,7 +48,8 @@ public:
     // After a throw the temporary file is still removed by the destructor.
     void Commit(std::optional<mode_t> mode, std::optional<std::int64_t> mtime, bool replaceExisting);
 
-    // The temporary name inside the final folder (for tests and messages).
+    // The temporary name inside the final folder, empty while the file has
+    // no name at all (for tests and messages).
     const std::string &TemporaryName() const { return temporaryName_; }
 
 private:

@@ -2,8 +2,16 @@
 
 #include <fcntl.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <mutex>
 #include <random>
+#include <set>
+#include <utility>
 
 namespace unlha32 {
 
@@ -18,7 +26,7 @@ constexpr int kAttempts = 100;
 std::string MakeTemporaryName() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string name = ".unlha-";
+    std::string name = ".unlha-" + std::to_string(::getpid()) + "-";
     for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
     return name;
 }
@@ -45,6 +53,71 @@ std::optional<TemporaryFile> CreateTemporaryFile(int folderFd, const std::string
     if (!name) return std::nullopt;
     file.name = prefix + *name;
     return file;
+}
+
+UniqueFd OpenUnnamedFile(int folderFd, int flags, mode_t mode) {
+    // Naming it later goes through /proc; without /proc it could never be named.
+    static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+    if (!procFds) {
+        errno = EOPNOTSUPP;
+        return UniqueFd();
+    }
+    return UniqueFd(::openat(folderFd, ".", O_TMPFILE | flags | O_CLOEXEC, mode));
+}
+
+bool UnnamedFilesUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+int LinkUnnamed(int fd, int folderFd, const std::string &name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), folderFd, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+namespace {
+
+// The process id in a name that MakeTemporaryName made, or 0.
+pid_t MakerOf(const char *name) {
+    constexpr std::string_view kPrefix = ".unlha-";
+    const std::string_view text(name);
+    if (text.rfind(kPrefix, 0) != 0) return 0;
+    const std::size_t dash = text.find('-', kPrefix.size());
+    if (dash == std::string_view::npos || dash == kPrefix.size() || text.size() != dash + 9) return 0;
+    pid_t pid = 0;
+    for (std::size_t i = kPrefix.size(); i < dash; ++i) {
+        if (text[i] < '0' || text[i] > '9' || pid > 100000000) return 0;
+        pid = pid * 10 + (text[i] - '0');
+    }
+    return pid;
+}
+
+// Only ESRCH says that nobody has the id now; EPERM is somebody else's
+// live process.
+bool Dead(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+void RemoveLeftovers(int folderFd) {
+    struct stat folder {};
+    if (::fstat(folderFd, &folder) != 0) return;
+    static std::mutex mutex;
+    static std::set<std::pair<dev_t, ino_t>> cleaned;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!cleaned.insert({folder.st_dev, folder.st_ino}).second) return;
+    }
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR *dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const pid_t pid = MakerOf(entry->d_name);
+        if (pid > 0 && Dead(pid)) ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace unlha32

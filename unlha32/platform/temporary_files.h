@@ -13,8 +13,9 @@
 
 namespace unlha32 {
 
-// ".unlha-" and eight random letters or digits: hidden, and unlike any name a
-// member is likely to have.
+// ".unlha-", this process's id, "-" and eight random letters or digits:
+// hidden, unlike any name a member is likely to have, and telling which run
+// made it (RemoveLeftovers).
 std::string MakeTemporaryName();
 
 // Draws names until `create(name)` makes the entry (true) or fails for
@@ -29,5 +30,23 @@ struct TemporaryFile {
     std::string name;  // `prefix` + the drawn name
 };
 std::optional<TemporaryFile> CreateTemporaryFile(int folderFd, const std::string &prefix, int flags, mode_t mode);
+
+// A new file without a name (O_TMPFILE) in the folder `folderFd`: it
+// vanishes by itself when the process dies before LinkUnnamed gives it one,
+// so a killed run leaves nothing. An invalid descriptor with errno set on
+// failure; UnnamedFilesUnsupported(errno) tells that the file system (or a
+// system without /proc) cannot, and a named temporary file is the way there.
+UniqueFd OpenUnnamedFile(int folderFd, int flags, mode_t mode);
+bool UnnamedFilesUnsupported(int error);
+
+// Gives the unnamed file `fd` the name `name` in `folderFd`; fails with
+// EEXIST, atomically, when the name is taken. 0, or -1 with errno set.
+int LinkUnnamed(int fd, int folderFd, const std::string &name);
+
+// Removes from the folder the temporary files of runs that are no longer
+// alive (named by MakeTemporaryName; never a live run's, never another
+// user's whose liveness cannot be told), once per folder and process. For
+// file systems where OpenUnnamedFile cannot be used.
+void RemoveLeftovers(int folderFd);
 
 }  // namespace unlha32

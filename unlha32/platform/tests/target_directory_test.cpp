@@ -65,8 +65,14 @@ TEST_F(TargetDirectoryTest, FileAppearsOnlyOnCommit) {
     WriteText(*file, "hello ");
     WriteText(*file, "world");
     EXPECT_EQ(target.Existing({"docs", "guide", "readme.txt"}), EntryKind::Nothing);
-    EXPECT_EQ(file->TemporaryName().rfind(".unlha-", 0), 0u);
-    EXPECT_TRUE(std::filesystem::exists(target_ + "/docs/guide/" + file->TemporaryName()));
+    // Without a name where the file system allows (nothing to leave behind
+    // if the run is killed), else under a temporary one.
+    if (file->TemporaryName().empty()) {
+        EXPECT_EQ(Listing(target_ + "/docs/guide"), std::vector<std::string>{});
+    } else {
+        EXPECT_EQ(file->TemporaryName().rfind(".unlha-", 0), 0u);
+        EXPECT_TRUE(std::filesystem::exists(target_ + "/docs/guide/" + file->TemporaryName()));
+    }
 
     file->Commit(std::nullopt, std::nullopt, false);
     EXPECT_EQ(ReadFile(target_ + "/docs/guide/readme.txt"), "hello world");
