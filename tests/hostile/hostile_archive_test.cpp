@@ -282,6 +282,27 @@ const HostileCase kCases[] = {
          ASSERT_EQ(::link(s.Archive().c_str(), (s.Target() + "/victim.lzh").c_str()), 0);
      },
      nullptr, 022, unlha32::ExistingFileAction::Overwrite},
+    // Folder entries that name the target itself: nothing is done, and the
+    // output does not claim otherwise.
+    {"FolderEntriesForTheTargetItself",
+     [](const Scene &) {
+         return Member({.path = ".", .directory = true, .unixMode = 040777}) +
+                Member({.path = "a/..", .directory = true, .unixMode = 040000}) + File("ok.txt", "ok") + kEnd;
+     },
+     0, {"ok.txt=ok"}, {"何もしません", "1 個のファイルを展開しました"}, false, nullptr,
+     [](const Scene &s) {
+         struct stat st {};
+         ASSERT_EQ(::stat(s.Target().c_str(), &st), 0);
+         EXPECT_EQ(st.st_mode & 07777, 0755u);  // as the scene made it
+     }},
+    // Names that would run on a terminal, in the reason a member failed:
+    // every output is checked for control characters below.
+    {"TerminalEscapesInAFailedMembersName",
+     [](const Scene &) {
+         return Member({.path = "\x1b]2;owned\x07\x1b[2J.txt", .data = "abc", .original = std::string("abd")}) +
+                File("ok.txt", "ok") + kEnd;
+     },
+     1, {"ok.txt=ok"}, {"失敗: ?]2;owned??[2J.txt"}},
     // Bytes after the end mark (a signature, notes) are not the archive's to
     // drop: "A" keeps them after its own end mark.
     {"BytesAfterTheEndMark",
@@ -361,6 +382,11 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
     EXPECT_EQ(scene.Surroundings(), around) << e.output;
     EXPECT_EQ(e.result, c.result) << e.output;
     for (const std::string &words : c.says) EXPECT_THAT(e.output, HasSubstr(words));
+    for (std::size_t i = 0; i < e.output.size(); ++i) {  // nothing that a terminal runs
+        const auto byte = static_cast<unsigned char>(e.output[i]);
+        const bool lineEnd = byte == '\r' || (byte == '\n' && i > 0 && e.output[i - 1] == '\r');
+        EXPECT_TRUE((byte >= 0x20 && byte != 0x7F) || lineEnd) << "byte " << i << ": " << int(byte);
+    }
     if (c.result == UNLHA32_FAILED) {
         EXPECT_THAT(e.output, HasSubstr("失敗")) << "a failure without a word";
     }

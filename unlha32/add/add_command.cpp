@@ -100,14 +100,14 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
     const std::string shownArchive = DisplayPath(args[0], locale);
     std::string archivePath = args[0];
     std::optional<FileIdentity> identity;
-    std::optional<mode_t> oldMode;
+    std::optional<struct stat> old;  // the existing archive's owner and mode
     std::unique_ptr<ExistingArchive> existing;
     struct stat st {};
     if (stat(archivePath.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) throw CannotOpenArchive(shownArchive + " は通常のファイルではないため、書庫として使えません。");
         archivePath = FollowedLink(archivePath, shownArchive);  // rewritten where it is; the link stays
         identity = FileIdentity{st.st_dev, st.st_ino};
-        oldMode = st.st_mode;
+        old = st;
         try {
             // An empty file is an archive without members yet.
             if (st.st_size > 0) existing = std::make_unique<ExistingArchive>(archivePath);
@@ -117,7 +117,7 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
     } else if (errno != ENOENT) {
         throw CannotOpenArchive(SystemFailure(shownArchive, "を調べられません", errno).what());
     }
-    const std::string unchanged = oldMode ? "書庫 " + shownArchive + " は変更していません。"
+    const std::string unchanged = old ? "書庫 " + shownArchive + " は変更していません。"
                                            : "書庫 " + shownArchive + " は作成していません。";
 
     std::vector<std::string> paths(args.begin() + 1, args.end());
@@ -138,7 +138,7 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
     std::unordered_set<std::string> oldNames;
 
     try {
-        ArchiveReplacement replacement(archivePath, shownArchive, oldMode);
+        ArchiveReplacement replacement(archivePath, shownArchive, old);
         ArchiveWriter writer(replacement.DuplicateFd(), shownArchive);
         std::size_t kept = 0;
         if (existing) {

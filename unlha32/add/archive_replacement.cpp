@@ -24,8 +24,8 @@ std::string FolderOf(const std::string &path) {
 }  // namespace
 
 ArchiveReplacement::ArchiveReplacement(const std::string &archivePath, const std::string &shown,
-                                       std::optional<mode_t> oldMode)
-    : archive_(archivePath), shown_(shown), folder_(FolderOf(archivePath)), oldMode_(oldMode) {
+                                       std::optional<struct stat> old)
+    : archive_(archivePath), shown_(shown), folder_(FolderOf(archivePath)), old_(old) {
     UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.Valid()) throw SystemFailure(folder_, "を開けません", errno);
     file_ = OpenUnnamedFile(folder.Get(), O_WRONLY, 0666);
@@ -52,7 +52,12 @@ ArchiveReplacement::~ArchiveReplacement() {
 void ArchiveReplacement::Commit() {
     // The old archive's permissions, given only now: a read-only archive
     // must still be writable while it is rebuilt.
-    if (oldMode_ && ::fchmod(file_.Get(), *oldMode_ & 07777) != 0) {
+    // The owner first (a change of owner drops setuid and setgid bits),
+    // where the caller may: an archive that root rewrites stays its owner's.
+    if (old_ && ::fchown(file_.Get(), old_->st_uid, old_->st_gid) != 0 && errno != EPERM) {
+        throw SystemFailure(shown_, "の所有者を設定できません", errno);
+    }
+    if (old_ && ::fchmod(file_.Get(), old_->st_mode & 07777) != 0) {
         throw SystemFailure(shown_, "の属性を設定できません", errno);
     }
     if (temporary_.empty()) {

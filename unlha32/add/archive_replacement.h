@@ -17,9 +17,10 @@ namespace unlha32 {
 class ArchiveReplacement {
 public:
     // Creates the temporary file beside `archivePath`; it takes the old
-    // archive's permissions, `oldMode`, when there is one, at Commit. `shown`
+    // archive's owner and permissions, from `old`, when there is one, at
+    // Commit (the owner where the caller may give it: root can). `shown`
     // names the archive in messages. Throws IoError.
-    ArchiveReplacement(const std::string &archivePath, const std::string &shown, std::optional<mode_t> oldMode);
+    ArchiveReplacement(const std::string &archivePath, const std::string &shown, std::optional<struct stat> old);
     ~ArchiveReplacement();
     ArchiveReplacement(const ArchiveReplacement &) = delete;
     ArchiveReplacement &operator=(const ArchiveReplacement &) = delete;
@@ -39,7 +40,7 @@ private:
     std::string folder_;
     UniqueFd file_;
     std::string temporary_;  // empty while the file has no name
-    std::optional<mode_t> oldMode_;
+    std::optional<struct stat> old_;
     bool committed_ = false;
 };
 

@@ -196,11 +196,12 @@ private:
         try {
             safe = SanitizeMemberPath(FileSystemName(slot.member->names.name, localeIsUtf8_, charset_));
         } catch (const InvalidMemberPath &) {
-            // A folder entry without a usable name (some Unix tools store
-            // the archive's top as an empty name) is the target itself,
-            // which is there already.
+            // A folder entry without a usable name ("", ".", "a/..": some
+            // Unix tools store the archive's top so) is the target itself,
+            // which is there already: nothing is done, and the output says so.
             if (!plainFolder) throw;
-            slot.outcome = Outcome::Extracted;
+            slot.notes.push_back("注意: " + slot.member->names.shown + " は展開先そのものを指すフォルダーなので、何もしません。");
+            slot.outcome = Outcome::Left;
             return std::nullopt;
         }
         if (!options_.keepFolders) {

@@ -1,5 +1,6 @@
 #include "unlha32/format/extended_headers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "unlha32/format/byte_order.h"
@@ -16,8 +17,15 @@ std::string TypeName(std::uint8_t type) {
     return buf;
 }
 
+// The times Linux file systems keep (ext4: 1901-12-13 to 2446-05-10): a
+// time outside them is taken as the nearest one inside, so that the list
+// shows the time that extraction sets.
+constexpr std::int64_t kEarliestFileTime = -2147483648LL;
+constexpr std::int64_t kLatestFileTime = 15032385535LL;
+
 std::int64_t WindowsTimeToUnix(std::uint64_t ticks) {
-    return static_cast<std::int64_t>(ticks / 10000000) - kWindowsEpochSeconds;
+    const std::int64_t seconds = static_cast<std::int64_t>(ticks / 10000000) - kWindowsEpochSeconds;
+    return std::clamp(seconds, kEarliestFileTime, kLatestFileTime);
 }
 
 }  // namespace

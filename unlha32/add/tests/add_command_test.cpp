@@ -326,6 +326,26 @@ TEST(AddCommand, FailuresLeaveTheOldArchiveAsItWas) {
     }
 }
 
+// An archive that root adds to stays its owner's, with its mode.
+TEST(AddCommand, TheArchiveKeepsItsOwnerAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    TempDir dir;
+    WriteFile(dir / "a.txt", "a");
+    const std::string archive = dir / "x.lzh";
+    ASSERT_EQ(Pack({archive, dir / "a.txt"}, {}), 0);
+    ASSERT_EQ(::chown(archive.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(archive.c_str(), 0640), 0);
+    WriteFile(dir / "b.txt", "b");
+    std::string output;
+    ASSERT_EQ(Pack({archive, dir / "b.txt"}, {}, &output), 0) << output;
+    struct stat st {};
+    ASSERT_EQ(::stat(archive.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(NamesOf(archive), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 // A truncated archive, or a file that is no archive at all, is never replaced.
 TEST(AddCommand, ABrokenArchiveOrAnotherFileIsNotChanged) {
     std::string truncated = BuildArchive({Stored("one.txt", "first member"), Stored("two.txt", "second, cut short")});

@@ -181,6 +181,29 @@ TEST(ArchiveReader, ReadsLevel3AndSixtyFourBitSizes) {
     EXPECT_TRUE(members[0].largeSizes);
 }
 
+// A Windows time far outside what file systems keep is taken as the
+// nearest time they keep, so that the list shows the time extraction sets.
+TEST(ArchiveReader, WindowsTimesAreClampedToWhatFileSystemsKeep) {
+    struct Case {
+        std::uint64_t ticks;
+        std::int64_t mtime;
+    };
+    for (const Case c : {Case{0xFFFFFFFFFFFFFFFFull, 15032385535LL},   // year 60056: 2446-05-10
+                         Case{1, -2147483648LL},                        // 1601: 1901-12-13
+                         Case{116444736000000000ull, 0}}) {             // 1970 itself
+        Bytes times;
+        le::Append(times, 0, 8);
+        le::Append(times, c.ticks, 8);
+        le::Append(times, 0, 8);
+        TempDir dir;
+        const std::string path = dir.Write(
+            "t.lzh", Concat({RawHeader(2, {{0x01, "t.txt"}, {0x41, std::string(times.begin(), times.end())}}, 0, 0), Bytes{0}}));
+        const auto members = ReadAll(path);
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_EQ(members[0].mtime, c.mtime) << c.ticks;
+    }
+}
+
 // Listing must not read member data: one read per header, and the end.
 TEST(ArchiveReader, ReadsEachHeaderOnceAndNoData) {
     const std::string data(20000, 'd');
