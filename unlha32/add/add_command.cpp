@@ -91,95 +91,112 @@ private:
     OrderedWindow<Slot> window_;
 };
 
+// The archive that "A" is to change, as it is now.
+struct Target {
+    std::string path;       // the file itself, a link followed
+    std::string shown;      // as the user named it
+    std::optional<FileIdentity> identity;  // of an existing archive: never packed into itself
+    std::optional<struct stat> old;         // its owner and mode
+    std::unique_ptr<ExistingArchive> existing;  // its members; none for a new or empty file
+    std::string unchanged;  // said when nothing is done
+};
+
+// Looks at the archive named: new, empty, or an archive read to its end.
+Target OpenTarget(const std::string &path, LocaleText &locale) {
+    Target target;
+    target.path = path;
+    target.shown = DisplayPath(path, locale);
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) throw CannotOpenArchive(target.shown + " は通常のファイルではないため、書庫として使えません。");
+        target.path = FollowedLink(path, target.shown);  // rewritten where it is; the link stays
+        target.identity = FileIdentity{st.st_dev, st.st_ino};
+        target.old = st;
+        try {
+            // An empty file is an archive without members yet.
+            if (st.st_size > 0) target.existing = std::make_unique<ExistingArchive>(target.path);
+        } catch (const Error &e) {
+            throw CorruptArchive("書庫 " + target.shown + " を最後まで読めないため、変更しません: " + e.what());
+        }
+    } else if (errno != ENOENT) {
+        throw CannotOpenArchive(SystemFailure(target.shown, "を調べられません", errno).what());
+    }
+    target.unchanged = target.old ? "書庫 " + target.shown + " は変更していません。"
+                                  : "書庫 " + target.shown + " は作成していません。";
+    return target;
+}
+
+// Copies the old archive's program stub and the members that no new one
+// replaces; returns how many were kept, and puts the replaced names in
+// `replaced`.
+std::size_t CopyKeptMembers(const ExistingArchive &existing, const std::vector<InputEntry> &entries,
+                            ArchiveWriter &writer, std::unordered_set<std::string> &replaced) {
+    std::unordered_set<std::string> newNames;
+    for (const InputEntry &entry : entries) newNames.insert(entry.name);
+    existing.CopyPrologue(writer);
+    std::size_t kept = 0;
+    for (const ExistingMember &member : existing.Members()) {
+        if (newNames.count(member.name) != 0) {
+            replaced.insert(member.name);
+            continue;
+        }
+        existing.CopyMember(member, writer);
+        ++kept;
+    }
+    return kept;
+}
+
+// Writes the new archive beside the old one and puts it in its place.
+// False once something failed (said in the output): the old archive stays.
+bool Rebuild(Target &target, const InputList &inputs, const AddSettings &settings, LocaleText &locale,
+             CommandOutput &out) {
+    ArchiveReplacement replacement(target.path, target.shown, target.old);
+    ArchiveWriter writer(replacement.DuplicateFd(), target.shown);
+    std::unordered_set<std::string> replaced;
+    const std::size_t kept = target.existing ? CopyKeptMembers(*target.existing, inputs.entries, writer, replaced) : 0;
+    {
+        WorkerPool pool(WorkerPool::DefaultThreads());
+        const NameEncoding encoding = settings.utf8Names ? NameEncoding::Utf8 : ChooseNameEncoding(inputs.entries);
+        Packer packer(encoding, settings, replacement.Folder(), writer, pool, out);
+        for (const InputEntry &entry : inputs.entries) {
+            if (!packer.Add(entry, DisplayPath(entry.path, locale), replaced.count(entry.name) != 0)) return false;
+        }
+        if (!packer.Finish()) return false;
+    }
+    writer.Finish([&](ByteSink &sink) {
+        if (target.existing) target.existing->CopyEpilogue(sink);
+    });
+    replacement.Commit();
+    std::string summary = std::to_string(inputs.entries.size()) + " 個を書庫 " + target.shown + " に入れました。";
+    if (target.existing) summary += "元からあった " + std::to_string(kept) + " 個はそのまま残しています。";
+    out.Line(summary);
+    return true;
+}
+
 Result Add(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out) {
     if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
     if (args.size() < 2) throw CommandLineError("書庫に入れるファイルまたはフォルダを指定してください。");
     CheckAddSettings(settings);
 
     LocaleText locale;
-    const std::string shownArchive = DisplayPath(args[0], locale);
-    std::string archivePath = args[0];
-    std::optional<FileIdentity> identity;
-    std::optional<struct stat> old;  // the existing archive's owner and mode
-    std::unique_ptr<ExistingArchive> existing;
-    struct stat st {};
-    if (stat(archivePath.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) throw CannotOpenArchive(shownArchive + " は通常のファイルではないため、書庫として使えません。");
-        archivePath = FollowedLink(archivePath, shownArchive);  // rewritten where it is; the link stays
-        identity = FileIdentity{st.st_dev, st.st_ino};
-        old = st;
-        try {
-            // An empty file is an archive without members yet.
-            if (st.st_size > 0) existing = std::make_unique<ExistingArchive>(archivePath);
-        } catch (const Error &e) {
-            throw CorruptArchive("書庫 " + shownArchive + " を最後まで読めないため、変更しません: " + e.what());
-        }
-    } else if (errno != ENOENT) {
-        throw CannotOpenArchive(SystemFailure(shownArchive, "を調べられません", errno).what());
-    }
-    const std::string unchanged = old ? "書庫 " + shownArchive + " は変更していません。"
-                                           : "書庫 " + shownArchive + " は作成していません。";
-
-    std::vector<std::string> paths(args.begin() + 1, args.end());
-    InputList inputs = CollectInputs(paths, identity, locale);
+    Target target = OpenTarget(args[0], locale);
+    const InputList inputs = CollectInputs({args.begin() + 1, args.end()}, target.identity, locale);
     for (const std::string &note : inputs.notes) out.Line(note);
     for (const std::string &failure : inputs.failures) out.Line("失敗: " + failure);
     if (!inputs.failures.empty()) {
-        out.Line(std::to_string(inputs.failures.size()) + " 個のパスを書庫に入れられません。" + unchanged);
+        out.Line(std::to_string(inputs.failures.size()) + " 個のパスを書庫に入れられません。" + target.unchanged);
         return Result::kFailed;
     }
     if (inputs.entries.empty()) {
-        out.Line("書庫に入れるファイルがありません。" + unchanged);
+        out.Line("書庫に入れるファイルがありません。" + target.unchanged);
         return Result::kFailed;
     }
-
-    std::unordered_set<std::string> newNames;
-    for (const InputEntry &entry : inputs.entries) newNames.insert(entry.name);
-    std::unordered_set<std::string> oldNames;
-
     try {
-        ArchiveReplacement replacement(archivePath, shownArchive, old);
-        ArchiveWriter writer(replacement.DuplicateFd(), shownArchive);
-        std::size_t kept = 0;
-        if (existing) {
-            existing->CopyPrologue(writer);
-            for (const ExistingMember &member : existing->Members()) {
-                if (newNames.count(member.name) != 0) {
-                    oldNames.insert(member.name);
-                    continue;
-                }
-                existing->CopyMember(member, writer);
-                ++kept;
-            }
-        }
-        WorkerPool pool(WorkerPool::DefaultThreads());
-        bool packed = true;
-        {
-            const NameEncoding encoding =
-                settings.utf8Names ? NameEncoding::Utf8 : ChooseNameEncoding(inputs.entries);
-            Packer packer(encoding, settings, replacement.Folder(), writer, pool, out);
-            for (const InputEntry &entry : inputs.entries) {
-                packed = packer.Add(entry, DisplayPath(entry.path, locale), oldNames.count(entry.name) != 0);
-                if (!packed) break;
-            }
-            packed = packed && packer.Finish();
-        }
-        if (!packed) {
-            out.Line(unchanged);
-            return Result::kFailed;
-        }
-        writer.Finish([&](ByteSink &sink) {
-            if (existing) existing->CopyEpilogue(sink);
-        });
-        replacement.Commit();
-        std::string summary = std::to_string(inputs.entries.size()) + " 個を書庫 " + shownArchive + " に入れました。";
-        if (existing) summary += "元からあった " + std::to_string(kept) + " 個はそのまま残しています。";
-        out.Line(summary);
-        return Result::kSuccess;
+        if (Rebuild(target, inputs, settings, locale, out)) return Result::kSuccess;
     } catch (const Error &e) {
         out.Line("失敗: " + std::string(e.what()));
     }
-    out.Line(unchanged);
+    out.Line(target.unchanged);
     return Result::kFailed;
 }
 
