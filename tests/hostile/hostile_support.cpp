@@ -15,24 +15,12 @@ namespace fs = std::filesystem;
 
 namespace hostile {
 
-Scene::Scene() {
-    std::string pattern = (fs::temp_directory_path() / "tavnix-hostile-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    base_ = fs::canonical(pattern).string();
+Scene::Scene() : base_(fs::canonical(dir_.Path()).string()) {
     fs::create_directory(Outside());
     WriteFile(Outside() + "/keep.txt", "untouched");
 }
 
-Scene::~Scene() {
-    std::error_code ec;
-    // Members may have left folders without write permission.
-    for (auto it = fs::recursive_directory_iterator(base_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(base_, ec);
-}
+Scene::~Scene() = default;  // the folder goes with all it holds, read-only folders too
 
 std::vector<std::string> Scene::Describe(const std::string &root) {
     std::vector<std::string> entries;

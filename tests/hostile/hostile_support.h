@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "unlha32/settings/library_settings.h"
+#include "unlha32/test_support/temp_dir.h"
 
 namespace hostile {
 
@@ -30,6 +31,7 @@ public:
     std::vector<std::string> Surroundings() const;
 
 private:
+    unlha32::test::TempDir dir_;
     std::string base_;
 };
 
