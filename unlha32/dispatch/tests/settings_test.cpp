@@ -71,6 +71,45 @@ TEST(SettingsFollowed, AddWritesTheMethodLevelAndCharsetOfTheSettings) {
     }
 }
 
+// The answers of the overwrite question: "all" holds for the rest, "cancel"
+// leaves the rest out and is the result.
+TEST(SettingsFollowed, OverwriteAnswersHoldForTheRest) {
+    class Answering final : public OverwritePrompt {
+    public:
+        explicit Answering(OverwriteChoice choice) : choice_(choice) {}
+        OverwriteChoice Ask(const std::string &) override {
+            ++asked;
+            return choice_;
+        }
+        int asked = 0;
+
+    private:
+        OverwriteChoice choice_;
+    };
+    struct Case {
+        OverwriteChoice answer;
+        int asked;
+        const char *second;  // the second file afterwards
+        int result;
+    };
+    for (const Case c : {Case{OverwriteChoice::OverwriteAll, 1, "new", UNLHA32_SUCCESS},
+                         Case{OverwriteChoice::Overwrite, 2, "new", UNLHA32_SUCCESS},
+                         Case{OverwriteChoice::Skip, 2, "old", UNLHA32_KEPT},
+                         Case{OverwriteChoice::Cancel, 1, "old", UNLHA32_CANCELLED}}) {
+        TempDir dir;
+        test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "f.txt", .data = "new"}, {.name = "g.txt", .data = "new"}}));
+        ASSERT_EQ(mkdir((dir / "t").c_str(), 0755), 0);
+        test::WriteFile(dir / "t/f.txt", "old");
+        test::WriteFile(dir / "t/g.txt", "old");
+        Answering prompt(c.answer);
+        test::CommandResult r = RunWith("E " + dir / "a.lzh" + " " + dir / "t/", LibrarySettings{}, prompt);
+        EXPECT_EQ(prompt.asked, c.asked) << r.output;
+        EXPECT_EQ(test::ReadFile(dir / "t/g.txt"), c.second) << r.output;
+        EXPECT_EQ(r.result, c.result) << r.output;
+        if (c.answer == OverwriteChoice::Cancel) EXPECT_NE(r.output.find("中止"), std::string::npos) << r.output;
+    }
+}
+
 TEST(SettingsFollowed, ExtractTreatsExistingFilesAsTheSettingSays) {
     struct Case {
         ExistingFileAction action;
