@@ -386,15 +386,16 @@ std::string ExtractionSummary(std::uint64_t extracted, std::uint64_t failed, std
 
 // What the selected files will take, as their headers declare it (at most
 // the largest number there is: a sum of lies must not wrap round).
-std::uint64_t DeclaredBytes(const std::string &archivePath, MemberSelector &selector, LocaleText &locale) {
+std::uint64_t DeclaredBytes(const std::string &archivePath, MemberSelector &selector, bool everything,
+                            LocaleText &locale) {
     std::uint64_t total = 0;
     ArchiveReader reader(archivePath);
     try {
         while (std::optional<MemberHeader> header = reader.Next()) {
             if (header->isDirectory || header->linkTarget) continue;
             const std::uint64_t size = header->originalSize;
-            std::unique_ptr<Member> member = Describe(std::move(*header), locale);
-            if (!selector.Selects(member->names)) continue;
+            // Names are worked out only when some are asked for.
+            if (!everything && !selector.Selects(Describe(std::move(*header), locale)->names)) continue;
             total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
         }
     } catch (const Error &) {
@@ -407,11 +408,11 @@ std::uint64_t DeclaredBytes(const std::string &archivePath, MemberSelector &sele
 // cannot fit in the free space of the target's file system (a few bytes of
 // archive can declare terabytes). Declared sizes can lie the other way too:
 // a full disk during the extraction is still met file by file.
-std::optional<std::string> SpaceRefusal(const std::string &archivePath, MemberSelector &selector, LocaleText &locale,
-                                        const TargetDirectory &target) {
+std::optional<std::string> SpaceRefusal(const std::string &archivePath, MemberSelector &selector, bool everything,
+                                        LocaleText &locale, const TargetDirectory &target) {
     const std::optional<std::uint64_t> free = FreeBytes(target.RootFd());
     if (!free) return std::nullopt;
-    const std::uint64_t needed = DeclaredBytes(archivePath, selector, locale);
+    const std::uint64_t needed = DeclaredBytes(archivePath, selector, everything, locale);
     if (needed <= *free) return std::nullopt;
     return "失敗: 展開先の空き容量が足りません (必要 " + std::to_string(needed) + " バイト、空き " +
            std::to_string(*free) + " バイト)。何も展開していません。";
@@ -442,7 +443,7 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
 
     const std::string directory = arguments.directory ? *arguments.directory : ArchiveDirectory(arguments.archive);
     TargetDirectory target(directory);
-    if (std::optional<std::string> refusal = SpaceRefusal(arguments.archive, selector, locale, target)) {
+    if (std::optional<std::string> refusal = SpaceRefusal(arguments.archive, selector, patterns.empty(), locale, target)) {
         out.Line(*refusal);
         return Result::kFailed;
     }
