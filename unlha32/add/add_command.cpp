@@ -146,6 +146,30 @@ std::size_t CopyKeptMembers(const ExistingArchive &existing, const std::vector<I
     return kept;
 }
 
+// The new archive must read back as written, its first member right after
+// the bytes that came before the old one's (a self-extracting program):
+// bytes there that look like a header, in a file that has grown, could
+// otherwise be taken for the first member, and the archive would be
+// misread. Then the old archive stays as it was.
+void RequireReadsBack(const std::string &path, std::uint64_t firstHeader, std::size_t members, const std::string &shown) {
+    ArchiveReader reader(path);
+    std::size_t count = 0;
+    std::optional<std::uint64_t> first;
+    bool readable = true;
+    try {
+        while (std::optional<MemberHeader> header = reader.Next()) {
+            if (!first) first = header->headerOffset;
+            ++count;
+        }
+    } catch (const CorruptArchive &) {
+        readable = false;
+    }
+    if (!readable || count != members || (first && *first != firstHeader)) {
+        throw Error("書庫 " + shown + " の先頭のデータ (自己解凍プログラムなど) の中に書庫のヘッダーと読み違えられる部分があり、"
+                    "変更すると正しく読めなくなるため、変更しません。");
+    }
+}
+
 // Writes the new archive beside the old one and puts it in its place.
 // False once something failed (said in the output): the old archive stays.
 bool Rebuild(Target &target, const InputList &inputs, const AddSettings &settings, LocaleText &locale,
@@ -166,6 +190,8 @@ bool Rebuild(Target &target, const InputList &inputs, const AddSettings &setting
     writer.Finish([&](ByteSink &sink) {
         if (target.existing) target.existing->CopyEpilogue(sink);
     });
+    const std::uint64_t prologue = target.existing ? target.existing->PrologueSize() : 0;
+    RequireReadsBack(replacement.ReadablePath(), prologue, kept + inputs.entries.size(), target.shown);
     replacement.Commit();
     std::string summary = std::to_string(inputs.entries.size()) + " 個を書庫 " + target.shown + " に入れました。";
     if (target.existing) summary += "元からあった " + std::to_string(kept) + " 個はそのまま残しています。";

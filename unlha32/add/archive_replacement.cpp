@@ -39,6 +39,10 @@ ArchiveReplacement::ArchiveReplacement(const std::string &archivePath, const std
     temporary_ = file->name;
 }
 
+std::string ArchiveReplacement::ReadablePath() const {
+    return temporary_.empty() ? "/proc/self/fd/" + std::to_string(file_.Get()) : temporary_;
+}
+
 int ArchiveReplacement::DuplicateFd() const {
     const int fd = ::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) throw SystemFailure(shown_, "を書き込むための一時ファイルを開けません", errno);

@@ -27,6 +27,8 @@ public:
 
     // The new archive's file, for an ArchiveWriter (a duplicate it may own).
     int DuplicateFd() const;
+    // A path that opens the new archive for reading, before Commit.
+    std::string ReadablePath() const;
     // The folder both live in.
     const std::string &Folder() const { return folder_; }
 

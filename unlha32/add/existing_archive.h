@@ -29,6 +29,7 @@ public:
 
     // Bytes before the first header (a self-extracting program), copied as they are.
     void CopyPrologue(ByteSink &out) const;
+    std::uint64_t PrologueSize() const { return members_.empty() ? 0 : members_.front().header.headerOffset; }
     // The member's header and data, byte for byte.
     void CopyMember(const ExistingMember &member, ByteSink &out) const;
     // Bytes after the end mark (some tools append notes or signatures

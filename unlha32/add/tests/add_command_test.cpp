@@ -346,6 +346,27 @@ TEST(AddCommand, TheArchiveKeepsItsOwnerAndMode) {
     EXPECT_EQ(NamesOf(archive), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// Bytes before the first member (a self-extracting program) that hold what
+// looks like a header: once the archive grows, a reader could take it for
+// the first member. Such an archive is refused rather than rewritten into
+// one that reads differently (found by the fuzzer).
+TEST(AddCommand, APrologueThatWouldBeMisreadIsRefused) {
+    const std::string strayMember = BuildArchive({Stored("stray.txt", std::string(500, 's'))});
+    const std::string strayHeader = strayMember.substr(0, strayMember.size() - 500 - 1);  // its data is not there
+    const std::string old = "MZ program " + strayHeader + BuildArchive({Stored("real.txt", "real")});
+    TempDir dir;
+    const std::string archive = dir / "sfx.lzh";
+    WriteFile(archive, old);
+    ASSERT_EQ(NamesOf(archive), std::vector<std::string>{"real.txt"});
+    std::string noise;  // does not shrink: the archive grows past the stray header's data
+    for (std::uint32_t x = 1; noise.size() < 2000;) noise.push_back(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
+    WriteFile(dir / "big.bin", noise);
+    std::string output;
+    EXPECT_EQ(Pack({archive, dir / "big.bin"}, {}, &output), UNLHA32_FAILED);
+    EXPECT_NE(output.find("読み違えられる"), std::string::npos) << output;
+    EXPECT_EQ(Slurp(archive), old);
+}
+
 // A truncated archive, or a file that is no archive at all, is never replaced.
 TEST(AddCommand, ABrokenArchiveOrAnotherFileIsNotChanged) {
     std::string truncated = BuildArchive({Stored("one.txt", "first member"), Stored("two.txt", "second, cut short")});
