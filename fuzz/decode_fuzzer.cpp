@@ -19,7 +19,7 @@
 namespace {
 
 #if TAVNIX_FUZZ_FAMILY == 1
-constexpr std::string_view kMethods[] = {"-lh4-", "-lh5-", "-lh6-", "-lh7-"};
+constexpr std::string_view kMethods[] = {"-lh4-", "-lh5-", "-lh6-", "-lh7-", "-lk7-"};  // -lk7-: LHARK's
 #elif TAVNIX_FUZZ_FAMILY == 2
 constexpr std::string_view kMethods[] = {"-lh1-"};
 #elif TAVNIX_FUZZ_FAMILY == 3

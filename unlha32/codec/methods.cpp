@@ -9,7 +9,7 @@ namespace {
 // In the static-Huffman methods a match may reach back exactly one window:
 // position symbol np - 1 covers distances up to 1 << (np - 1). -lh4- shares
 // -lh5-'s position codes; its writers keep to a 4 KiB window.
-constexpr std::array<MethodInfo, 10> kMethods{{
+constexpr std::array<MethodInfo, 11> kMethods{{
     {Method::Lh5, "-lh5-", MethodFamily::StaticHuffman, 13, 14, 4, true},
     {Method::Lh6, "-lh6-", MethodFamily::StaticHuffman, 15, 16, 5, true},
     {Method::Lh7, "-lh7-", MethodFamily::StaticHuffman, 16, 17, 5, true},
@@ -20,6 +20,7 @@ constexpr std::array<MethodInfo, 10> kMethods{{
     {Method::Lz5, "-lz5-", MethodFamily::Lz5, 12, 0, 0, false},
     {Method::Lz4, "-lz4-", MethodFamily::Stored, 0, 0, 0, false},
     {Method::Pm0, "-pm0-", MethodFamily::Stored, 0, 0, 0, false},
+    {Method::Lk7, "-lk7-", MethodFamily::LharkHuffman, 16, 32, 6, false},
 }};
 
 }  // namespace

@@ -10,12 +10,13 @@
 
 namespace unlha32 {
 
-enum class Method { Lh0, Lh1, Lh4, Lh5, Lh6, Lh7, Lzs, Lz5, Lz4, Pm0 };
+enum class Method { Lh0, Lh1, Lh4, Lh5, Lh6, Lh7, Lzs, Lz5, Lz4, Pm0, Lk7 };
 
 enum class MethodFamily {
     Stored,           // the data is the original bytes
     AdaptiveHuffman,  // -lh1-
     StaticHuffman,    // -lh4- to -lh7-: LZSS in static-Huffman blocks
+    LharkHuffman,     // LHARK's -lh7-, listed as -lk7- (format/header_parser.cpp tells it)
     Lzs,              // LArc's -lzs-
     Lz5,              // LArc's -lz5-
 };

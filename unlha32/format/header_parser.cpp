@@ -71,6 +71,10 @@ void Finish(Parsed &parsed) {
     }
     full += name;
 
+    // LHARK stored its own scheme under "-lh7-", always in level-1 headers
+    // with the OS ID ' '; every other -lh7- is the standard one.
+    if (h.method == "-lh7-" && h.level == 1 && h.osId == 0x20) h.method = "-lk7-";
+
     const bool lhd = h.method == "-lhd-";
     StoredPath path = NormalizeStoredName(full, h.osId, h.level, lhd, lhd);
     h.path = std::move(path.path);

@@ -1,10 +1,14 @@
-// -lh4- to -lh7-: LZSS with blocks of static Huffman codes.
+// -lh4- to -lh7- and LHARK's -lh7- (-lk7-): LZSS with blocks of static
+// Huffman codes.
 //
 // Each block starts with its symbol count and three code tables: T (the code
 // of the C table's lengths), C (literals and match lengths in one alphabet)
 // and P (the bit count of match distances). The hot loop decodes a whole
 // chunk of output at a time with the bit buffer and the output pointer in
-// registers, one refill and one fill-level check per symbol.
+// registers, one refill and one fill-level check per symbol. The two schemes
+// differ only in the C alphabet, how a C code gives a match length and a P
+// code a distance, and the P table's count field: a Scheme says those, and
+// the loop is compiled once for each.
 #include <cstring>
 
 #include "unlha32/codec/decode/bit_reader.h"
@@ -16,26 +20,57 @@
 namespace unlha32::method_decoders {
 namespace {
 
-constexpr unsigned kCodes = 510;      // NC: 256 literals, then lengths 3..256
+constexpr unsigned kMaxCodes = 510;      // the larger C alphabet
 constexpr unsigned kLengthCodes = 19; // NT
 constexpr unsigned kLengthCodeBits = 5;  // TBIT
 constexpr unsigned kCodeCountBits = 9;   // CBIT
-constexpr unsigned kMatchBias = 253;     // code c >= 256 copies c - 253 bytes
+
+// The standard scheme: C codes 256..509 copy 3..256 bytes; P code p gives a
+// distance of p - 1 more bits.
+struct StandardScheme {
+    static constexpr unsigned kCodes = 510;
+    static std::uint32_t Length(std::uint32_t code, BitState &) { return code - 253; }
+    static std::size_t Distance(std::uint32_t p, BitState &in) { return p == 0 ? 0 : (1u << (p - 1)) | in.Take(p - 1); }
+};
+
+// LHARK's: C codes 256..288; lengths 3..10 directly, then a base and extra
+// bits, 288 for 514; distances 0..3 directly, then a base and extra bits.
+// At most 6 + 14 extra bits: the refill for a symbol still covers it.
+struct LharkScheme {
+    static constexpr unsigned kCodes = 289;
+    static std::uint32_t Length(std::uint32_t code, BitState &in) {
+        if (code < 264) return code - 256 + 3;
+        if (code == 288) return 514;
+        const unsigned k = (code - 260) / 4;
+        return ((4 + code % 4) << k) + in.Take(k) + 3;
+    }
+    static std::size_t Distance(std::uint32_t p, BitState &in) {
+        if (p < 4) return p;
+        const unsigned k = (p - 2) / 2;
+        return (std::size_t{2 + p % 2} << k) + in.Take(k);
+    }
+};
 // First-level sizes of the three tables: the C table's covers nearly every
 // code in one load and still fits the first-level cache.
 constexpr unsigned kLengthRoot = 8;
 constexpr unsigned kCodeRoot = 11;
 constexpr unsigned kPositionRoot = 10;
 
+template <typename Scheme>
 class StaticHuffmanDecoder {
 public:
-    StaticHuffmanDecoder(ByteSource &in, unsigned positionCodes, unsigned positionBits)
+    static constexpr unsigned kCodes = Scheme::kCodes;
+
+    // `positionCodes`: the P codes in use (NP); `positionTableSize`: the
+    // most lengths the P table's count field may announce.
+    StaticHuffmanDecoder(ByteSource &in, unsigned positionCodes, unsigned positionTableSize, unsigned positionBits)
         : bits_(in),
           positionCodes_(positionCodes),
+          positionTableSize_(positionTableSize),
           positionBits_(positionBits),
           lengthTable_(kLengthCodes, kLengthRoot),
           codeTable_(kCodes, kCodeRoot),
-          positionTable_(positionCodes, kPositionRoot) {}
+          positionTable_(positionTableSize, kPositionRoot) {}
 
     void Run(OutputWindow &window);
 
@@ -47,16 +82,18 @@ private:
 
     BitReader bits_;
     unsigned positionCodes_;
+    unsigned positionTableSize_;
     unsigned positionBits_;
     unsigned blockLeft_ = 0;
     HuffmanTable lengthTable_;
     HuffmanTable codeTable_;
     HuffmanTable positionTable_;
-    std::uint8_t lengths_[kCodes];
+    std::uint8_t lengths_[kMaxCodes];
 };
 
 // read_pt_len: the T table (zeroRunAfter = 3) and the P table (no run).
-void StaticHuffmanDecoder::ReadLengthCodedTable(HuffmanTable &table, unsigned maxSymbols,
+template <typename Scheme>
+void StaticHuffmanDecoder<Scheme>::ReadLengthCodedTable(HuffmanTable &table, unsigned maxSymbols,
                                                 unsigned countBits, int zeroRunAfter) {
     const unsigned n = bits_.Bits(countBits);
     if (n == 0) {
@@ -86,7 +123,8 @@ void StaticHuffmanDecoder::ReadLengthCodedTable(HuffmanTable &table, unsigned ma
 }
 
 // read_c_len: the C table, its lengths coded with the T table.
-void StaticHuffmanDecoder::ReadCodeTable() {
+template <typename Scheme>
+void StaticHuffmanDecoder<Scheme>::ReadCodeTable() {
     const unsigned n = bits_.Bits(kCodeCountBits);
     if (n == 0) {
         codeTable_.BuildSingle(bits_.Bits(kCodeCountBits));
@@ -110,14 +148,16 @@ void StaticHuffmanDecoder::ReadCodeTable() {
     codeTable_.Build(lengths_, kCodes);
 }
 
-void StaticHuffmanDecoder::ReadBlockHeader() {
+template <typename Scheme>
+void StaticHuffmanDecoder<Scheme>::ReadBlockHeader() {
     blockLeft_ = bits_.Bits(16);
     ReadLengthCodedTable(lengthTable_, kLengthCodes, kLengthCodeBits, 3);
     ReadCodeTable();
-    ReadLengthCodedTable(positionTable_, positionCodes_, positionBits_, -1);
+    ReadLengthCodedTable(positionTable_, positionTableSize_, positionBits_, -1);
 }
 
-void StaticHuffmanDecoder::Run(OutputWindow &window) {
+template <typename Scheme>
+void StaticHuffmanDecoder<Scheme>::Run(OutputWindow &window) {
     const unsigned positionCodes = positionCodes_;
     const std::uint32_t *const codes = codeTable_.Entries();
     const std::uint32_t *const positions = positionTable_.Entries();
@@ -152,12 +192,11 @@ void StaticHuffmanDecoder::Run(OutputWindow &window) {
             }
             if (code >= kCodes) [[unlikely]]
                 codec_errors::Corrupt(codec_errors::kBadCode);
-            const std::uint32_t length = code - kMatchBias;
+            const std::uint32_t length = Scheme::Length(code, in);
             const std::uint32_t p = HuffmanTable::DecodeFrom(positions, kPositionRoot, in);
             if (p >= positionCodes) [[unlikely]]
                 codec_errors::Corrupt(codec_errors::kBadCode);
-            std::size_t distance = 1;
-            if (p != 0) distance += (1u << (p - 1)) | in.Take(p - 1);
+            const std::size_t distance = Scheme::Distance(p, in) + 1;
             if (distance > static_cast<std::size_t>(out - valid)) [[unlikely]]
                 codec_errors::Corrupt(codec_errors::kDistanceBeforeStart);
             CopyMatch(out, distance, length);
@@ -176,7 +215,15 @@ void DecodeStaticHuffman(ByteSource &in, std::uint64_t originalSize, ByteSink &o
                          unsigned positionCodes, unsigned positionBits) {
     // The longest distance the position codes can express is the window.
     OutputWindow window(std::size_t{1} << (positionCodes - 1), originalSize, out);
-    StaticHuffmanDecoder decoder(in, positionCodes, positionBits);
+    StaticHuffmanDecoder<StandardScheme> decoder(in, positionCodes, positionCodes, positionBits);
+    decoder.Run(window);
+}
+
+void DecodeLhark(ByteSource &in, std::uint64_t originalSize, ByteSink &out) {
+    // P codes 0..31 reach every distance of the 64 KiB window; the 6-bit
+    // count field may announce lengths up to 63, of codes never used.
+    OutputWindow window(std::size_t{1} << 16, originalSize, out);
+    StaticHuffmanDecoder<LharkScheme> decoder(in, 32, 63, 6);
     decoder.Run(window);
 }
 

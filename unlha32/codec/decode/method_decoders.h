@@ -15,6 +15,10 @@ void DecodeStored(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
 void DecodeStaticHuffman(ByteSource &in, std::uint64_t originalSize, ByteSink &out,
                          unsigned positionCodes, unsigned positionBits);
 
+// LHARK's -lh7- (listed as -lk7-): the same blocks with LHARK's alphabet,
+// lengths and distances, over a 64 KiB window.
+void DecodeLhark(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
+
 // -lh1-: adaptive Huffman over a 4 KiB window.
 void DecodeLh1(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
 

@@ -1,6 +1,9 @@
 #include "small_encoders.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <stdexcept>
+#include <string>
 
 #include "test_support.h"
 #include "unlha32/codec/decode/adaptive_huffman_tree.h"
@@ -127,6 +130,93 @@ Bytes EncodeLz5(const Bytes &data) {
         ++items;
     }
     return out;
+}
+
+LharkCode LharkLengthCode(unsigned length) {
+    if (length == 514) return {288, 0, 0};
+    if (length <= 10) return {length - 3 + 256, 0, 0};
+    for (unsigned c = 264; c < 288; ++c) {
+        const unsigned k = (c - 260) / 4;
+        const unsigned base = ((4 + c % 4) << k) + 3;
+        if (length >= base && length < base + (1u << k)) return {c, k, length - base};
+    }
+    throw std::logic_error("no LHARK length code for " + std::to_string(length));
+}
+
+LharkCode LharkPositionCode(std::uint32_t distance) {
+    if (distance < 4) return {distance, 0, 0};
+    for (unsigned p = 4; p < 32; ++p) {
+        const unsigned k = (p - 2) / 2;
+        const std::uint32_t base = (2u + p % 2) << k;
+        if (distance >= base && distance < base + (1u << k)) return {p, k, distance - base};
+    }
+    throw std::logic_error("no LHARK position code for " + std::to_string(distance));
+}
+
+Bytes EncodeLhark(const Bytes &data, std::size_t blockCodes) {
+    // The codes first, then the blocks around them.
+    struct Item {
+        unsigned code;
+        LharkCode length;  // for matches
+        LharkCode position;
+    };
+    std::vector<Item> items;
+    // Candidates by their first three bytes, the latest few kept: a search
+    // over the whole 64 KiB window at every byte would take minutes.
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> seen;
+    auto key = [&](std::size_t at) { return std::uint32_t{data[at]} << 16 | std::uint32_t{data[at + 1]} << 8 | data[at + 2]; };
+    auto longest = [&](std::size_t at) {
+        Match best;
+        if (at + 3 > data.size()) return best;
+        const auto found = seen.find(key(at));
+        if (found == seen.end()) return best;
+        for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+            const std::size_t from = *it;
+            if (at - from > 65536) break;
+            std::size_t n = 0;
+            while (n < 514 && at + n < data.size() && data[from + n] == data[at + n]) ++n;
+            if (n > best.length) best = {at - from, n};
+        }
+        return best;
+    };
+    auto remember = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && i + 3 <= data.size(); ++i) {
+            std::vector<std::size_t> &list = seen[key(i)];
+            list.push_back(i);
+            if (list.size() > 16) list.erase(list.begin());
+        }
+    };
+    for (std::size_t at = 0; at < data.size();) {
+        // Lengths 11..513 need a code and extra bits; 514 has its own code;
+        // a match of 515 or more is cut to 514.
+        const Match m = longest(at);
+        remember(at, at + std::max<std::size_t>(m.length, 1));
+        if (m.length < 3) {
+            items.push_back({data[at++], {}, {}});
+            continue;
+        }
+        const LharkCode length = LharkLengthCode(static_cast<unsigned>(m.length));
+        items.push_back({length.code, length, LharkPositionCode(static_cast<std::uint32_t>(m.distance - 1))});
+        at += m.length;
+    }
+    BitWriter out;
+    for (std::size_t first = 0; first < items.size(); first += blockCodes) {
+        const std::size_t count = std::min(blockCodes, items.size() - first);
+        out.Put(static_cast<std::uint32_t>(count), 16);
+        out.Put(0, 5).Put(11, 5);  // T: the one symbol 11 (C length 9), no bits each
+        out.Put(289, 9);           // C: 289 lengths, each taken from T with no bits
+        out.Put(32, 6);            // P: 32 lengths of 5 bits
+        for (int p = 0; p < 32; ++p) out.Put(5, 3);
+        for (std::size_t i = first; i < first + count; ++i) {
+            const Item &item = items[i];
+            out.Put(item.code, 9);  // a flat canonical code is the symbol itself
+            if (item.code < 256) continue;
+            out.Put(item.length.extra, item.length.extraBits);
+            out.Put(item.position.code, 5);
+            out.Put(item.position.extra, item.position.extraBits);
+        }
+    }
+    return out.bytes();
 }
 
 }  // namespace unlha32::testing

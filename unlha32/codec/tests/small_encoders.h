@@ -14,4 +14,20 @@ std::vector<std::uint8_t> EncodeLh1(const std::vector<std::uint8_t> &data);
 std::vector<std::uint8_t> EncodeLzs(const std::vector<std::uint8_t> &data);
 std::vector<std::uint8_t> EncodeLz5(const std::vector<std::uint8_t> &data);
 
+// LHARK's -lh7- (-lk7-): blocks of at most `blockCodes` codes, every table
+// flat (all C codes 9 bits, all P codes 5 bits), so that every length code
+// and every distance code can be used; matches of 3 to 514 bytes reaching
+// back up to the whole 64 KiB window.
+std::vector<std::uint8_t> EncodeLhark(const std::vector<std::uint8_t> &data, std::size_t blockCodes = 4000);
+
+// The length code of LHARK's `length` (3..514) with its extra bits, and the
+// position code of `distance` (0..65535: the copy starts distance + 1 back).
+struct LharkCode {
+    unsigned code;
+    unsigned extraBits;
+    std::uint32_t extra;
+};
+LharkCode LharkLengthCode(unsigned length);
+LharkCode LharkPositionCode(std::uint32_t distance);
+
 }  // namespace unlha32::testing
