@@ -28,15 +28,10 @@ ArchiveReplacement::ArchiveReplacement(const std::string &archivePath, const std
     : archive_(archivePath), shown_(shown), folder_(FolderOf(archivePath)), old_(old) {
     UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.Valid()) throw SystemFailure(folder_, "を開けません", errno);
-    file_ = OpenUnnamedFile(folder.Get(), O_WRONLY, 0666);
-    if (file_.Valid()) return;
-    if (!UnnamedFilesUnsupported(errno)) throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", errno);
-    RemoveLeftovers(folder.Get());
-    const std::string prefix = folder_ == "/" ? "/" : folder_ + "/";
-    std::optional<TemporaryFile> file = CreateTemporaryFile(AT_FDCWD, prefix, O_WRONLY, 0666);
+    std::optional<TemporaryFile> file = CreateWorkFile(folder.Get(), O_WRONLY, 0666);
     if (!file) throw SystemFailure(shown_, "を書き込むための一時ファイルを作れません", errno);
     file_ = std::move(file->fd);
-    temporary_ = file->name;
+    if (!file->name.empty()) temporary_ = (folder_ == "/" ? "/" : folder_ + "/") + file->name;
 }
 
 std::string ArchiveReplacement::ReadablePath() const {

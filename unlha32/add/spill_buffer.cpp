@@ -13,15 +13,15 @@ namespace unlha32 {
 
 namespace {
 
-// An unnamed file in `folder`: O_TMPFILE where the file system has it, else
+// A file without a name in `folder`; where the file system cannot make one,
 // a fresh name removed at once.
-UniqueFd OpenUnnamedFile(const std::string &folder) {
-    UniqueFd fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (fd.Valid()) return fd;
-    std::optional<TemporaryFile> named = CreateTemporaryFile(AT_FDCWD, folder + "/", O_RDWR, 0600);
-    if (!named) throw SystemFailure(folder, "に一時ファイルを作れません", errno);
-    ::unlink(named->name.c_str());
-    return std::move(named->fd);
+UniqueFd OpenSpillFile(const std::string &folder) {
+    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::optional<TemporaryFile> file;
+    if (dir.Valid()) file = CreateWorkFile(dir.Get(), O_RDWR, 0600);
+    if (!file) throw SystemFailure(folder, "に一時ファイルを作れません", errno);
+    if (!file->name.empty()) ::unlinkat(dir.Get(), file->name.c_str(), 0);
+    return std::move(file->fd);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void SpillBuffer::Write(const std::uint8_t *data, std::size_t size) {
 }
 
 void SpillBuffer::Spill() {
-    file_ = OpenUnnamedFile(folder_);
+    file_ = OpenSpillFile(folder_);
     WriteAll(file_.Get(), memory_.data(), memory_.size(), folder_ + " の一時ファイル");
     memory_.clear();
     memory_.shrink_to_fit();

@@ -49,21 +49,14 @@ PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<st
       createdFolders_(std::move(createdFolders)) {
     // Without a name until Commit, where the file system allows: a run
     // killed meanwhile leaves nothing behind.
-    file_ = OpenUnnamedFile(folder_.Get(), O_WRONLY, 0600);
-    if (file_.Valid()) return;
-    int error = errno;
-    if (UnnamedFilesUnsupported(error)) {
-        RemoveLeftovers(folder_.Get());
-        std::optional<TemporaryFile> file = CreateTemporaryFile(folder_.Get(), "", O_WRONLY, 0600);
-        if (file) {
-            file_ = std::move(file->fd);
-            temporaryName_ = std::move(file->name);
-            return;
-        }
-        error = errno;
+    std::optional<TemporaryFile> file = CreateWorkFile(folder_.Get(), O_WRONLY, 0600);
+    if (!file) {
+        const int error = errno;
+        Abandon();
+        throw SystemFailure(FinalPath(), "を作成できません", error);
     }
-    Abandon();
-    throw SystemFailure(FinalPath(), "を作成できません", error);
+    file_ = std::move(file->fd);
+    temporaryName_ = std::move(file->name);
 }
 
 PendingFile::~PendingFile() {

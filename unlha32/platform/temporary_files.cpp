@@ -55,18 +55,19 @@ std::optional<TemporaryFile> CreateTemporaryFile(int folderFd, const std::string
     return file;
 }
 
-UniqueFd OpenUnnamedFile(int folderFd, int flags, mode_t mode) {
-    // Naming it later goes through /proc; without /proc it could never be named.
+std::optional<TemporaryFile> CreateWorkFile(int folderFd, int flags, mode_t mode) {
+    // Naming an unnamed file later goes through /proc; without /proc it
+    // could never be named.
     static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
-    if (!procFds) {
-        errno = EOPNOTSUPP;
-        return UniqueFd();
+    if (procFds) {
+        TemporaryFile file;
+        file.fd = UniqueFd(::openat(folderFd, ".", O_TMPFILE | flags | O_CLOEXEC, mode));
+        if (file.fd.Valid()) return file;
+        // Only a file system that has no unnamed files makes us name it.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS) return std::nullopt;
     }
-    return UniqueFd(::openat(folderFd, ".", O_TMPFILE | flags | O_CLOEXEC, mode));
-}
-
-bool UnnamedFilesUnsupported(int error) {
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+    RemoveLeftovers(folderFd);
+    return CreateTemporaryFile(folderFd, "", flags, mode);
 }
 
 int LinkUnnamed(int fd, int folderFd, const std::string &name) {

@@ -31,13 +31,14 @@ struct TemporaryFile {
 };
 std::optional<TemporaryFile> CreateTemporaryFile(int folderFd, const std::string &prefix, int flags, mode_t mode);
 
-// A new file without a name (O_TMPFILE) in the folder `folderFd`: it
-// vanishes by itself when the process dies before LinkUnnamed gives it one,
-// so a killed run leaves nothing. An invalid descriptor with errno set on
-// failure; UnnamedFilesUnsupported(errno) tells that the file system (or a
-// system without /proc) cannot, and a named temporary file is the way there.
-UniqueFd OpenUnnamedFile(int folderFd, int flags, mode_t mode);
-bool UnnamedFilesUnsupported(int error);
+// A new file being written in the folder `folderFd`, for flags `flags`
+// (O_WRONLY or O_RDWR): without a name (O_TMPFILE) where the file system
+// allows, so that it vanishes by itself when the process dies before
+// LinkUnnamed gives it one, and a killed run leaves nothing; where it does
+// not (nor /proc, through which it would be named), under a temporary name,
+// after the leftovers of dead runs there are removed (RemoveLeftovers). The
+// name is empty for an unnamed file. Nothing, with errno set, on failure.
+std::optional<TemporaryFile> CreateWorkFile(int folderFd, int flags, mode_t mode);
 
 // Gives the unnamed file `fd` the name `name` in `folderFd`; fails with
 // EEXIST, atomically, when the name is taken. 0, or -1 with errno set.
