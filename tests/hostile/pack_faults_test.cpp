@@ -102,6 +102,24 @@ bool WaitUntilWriting(pid_t pid, const std::string &folder) {
     return false;
 }
 
+// Runs `command` in a child process and kills it (SIGKILL) once it writes
+// under `folder`. Fails the test when it never wrote there or ended first.
+void KillWhileWriting(const std::string &command, const std::string &folder) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        unlha32::KeepExistingFiles keep;
+        unlha32::CommandOutput out;
+        _exit(static_cast<int>(unlha32::RunCommand(command, keep, out)));
+    }
+    const bool started = WaitUntilWriting(child, folder);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(started) << command << ": never started writing";
+    ASSERT_TRUE(WIFSIGNALED(status)) << command << ": finished before it could be killed";
+}
+
 TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
     Scene scene;
     const std::string old = Stored("old.txt", "the archive before") + std::string(1, '\0');
@@ -110,19 +128,8 @@ TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
     for (int i = 0; i < 8; ++i) WriteFile(scene.Base() + "/in/part" + std::to_string(i), Noise(4 << 20));
     const Tree before = scene.Surroundings();
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        unlha32::CommandOutput out;
-        _exit(static_cast<int>(unlha32::RunAddCommand({scene.Archive(), scene.Base() + "/in"}, {}, out)));
-    }
-    // Wait until the new archive is being written, then kill the packer.
-    const bool started = WaitUntilWriting(child, scene.Base());
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(started) << "the packer never started writing";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the packer finished before it could be killed";
+    // Killed while the new archive is being written.
+    ASSERT_NO_FATAL_FAILURE(KillWhileWriting("A " + scene.Archive() + " " + scene.Base() + "/in", scene.Base()));
 
     EXPECT_EQ(ReadFile(scene.Archive()), old);
     EXPECT_EQ(scene.Surroundings(), before) << "the killed run left something";
@@ -140,19 +147,7 @@ TEST(PackFaults, AnExtractingProcessKilledPartWayLeavesNoTemporaryFile) {
     for (int i = 0; i < 6; ++i) archive += Stored("part" + std::to_string(i), part);
     WriteFile(scene.Archive(), archive + std::string(1, '\0'));
     fs::create_directory(scene.Target());
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        unlha32::KeepExistingFiles keep;
-        unlha32::CommandOutput out;
-        _exit(static_cast<int>(unlha32::RunCommand("E " + scene.Archive() + " " + scene.Target() + "/", keep, out)));
-    }
-    const bool started = WaitUntilWriting(child, scene.Target());
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(started) << "the extraction never started writing";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the extraction finished before it could be killed";
+    ASSERT_NO_FATAL_FAILURE(KillWhileWriting("E " + scene.Archive() + " " + scene.Target() + "/", scene.Target()));
     for (const std::string &entry : Scene::Describe(scene.Target())) {
         EXPECT_EQ(entry.rfind("part", 0), 0u) << entry;  // finished files only, whole
         EXPECT_EQ(entry.size(), std::string("partN=").size() + part.size()) << entry.substr(0, 40);
