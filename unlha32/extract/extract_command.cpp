@@ -56,21 +56,6 @@ private:
     std::uint64_t count_ = 0;
 };
 
-// Closes the archive's data descriptor on every way out.
-class ReadFd {
-public:
-    explicit ReadFd(const std::string &path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (fd_ < 0) throw SystemFailure(path, "を開けません", errno);
-    }
-    ~ReadFd() { close(fd_); }
-    ReadFd(const ReadFd &) = delete;
-    ReadFd &operator=(const ReadFd &) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // A member's name as the file system stores it: in the locale's character
 // set where the name has a form there, else (a "C" locale, a character the
 // set lacks) in UTF-8, which is what Linux file systems hold in practice.
@@ -447,13 +432,13 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
         out.Line(*refusal);
         return Result::kFailed;
     }
-    ReadFd archive(arguments.archive);
     WorkerPool pool(WorkerPool::DefaultThreads());
     std::uint64_t extracted = 0, failed = 0, kept = 0, notDone = 0;
     bool cancelled = false;
     std::string readFailure;
     {
-        Extractor extractor(target, options, prompt, out, archive.Get(), arguments.archive, pool);
+        // Member data comes from the very file whose headers are read.
+        Extractor extractor(target, options, prompt, out, reader.File().Fd(), arguments.archive, pool);
         try {
             while (std::optional<MemberHeader> header = reader.Next()) {
                 std::unique_ptr<Member> member = Describe(std::move(*header), locale);

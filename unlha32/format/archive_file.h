@@ -17,6 +17,8 @@ public:
     ArchiveFile &operator=(const ArchiveFile &) = delete;
 
     const std::string &Path() const { return path_; }
+    // The open file, for reading member data with pread (from any thread).
+    int Fd() const { return fd_; }
     std::uint64_t Size() const { return size_; }
 
     // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
