@@ -11,6 +11,7 @@
 #include "unlha32/codec/crc16.h"
 #include "unlha32/codec/encode/encoder.h"
 #include "unlha32/format/member_names.h"
+#include "unlha32/format/name_charset.h"
 #include "unlha32/platform/io_failure.h"
 #include "unlha32/platform/unique_fd.h"
 
@@ -89,6 +90,9 @@ void CopyStored(const PackedMember &member, const InputEntry &entry, const std::
 
 NameEncoding ChooseNameEncoding(const std::vector<InputEntry> &entries) {
     for (const InputEntry &entry : entries) {
+        // Readers take a '\\' in an MS-DOS name for a separator; under the
+        // Unix OS ID it stays part of the name.
+        if (entry.name.find('\\') != std::string::npos) return NameEncoding::Utf8;
         if (EncodeMemberName(entry.name).osId != kShiftJisNameOsId) return NameEncoding::Utf8;
         if (entry.kind == InputKind::Symlink && EncodeMemberName(entry.linkTarget).osId != kShiftJisNameOsId) {
             return NameEncoding::Utf8;
@@ -103,14 +107,17 @@ MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding) {
         header.path = EncodeMemberName(entry.name).bytes;
         if (entry.kind == InputKind::Symlink) header.linkTarget = EncodeMemberName(entry.linkTarget).bytes;
         header.osId = kShiftJisNameOsId;
+        header.codePage = kShiftJisCodePage;
     } else {
         header.path = entry.name;
         if (entry.kind == InputKind::Symlink) header.linkTarget = entry.linkTarget;
         header.osId = kUtf8NameOsId;
+        header.codePage = kUtf8CodePage;
     }
     header.isDirectory = entry.kind == InputKind::Directory;
     header.method = entry.kind == InputKind::File ? std::string(InfoOf(Method::Lh0).id) : std::string("-lhd-");
     header.mtime = entry.st.st_mtim.tv_sec;
+    header.mtimeNanoseconds = static_cast<std::uint32_t>(entry.st.st_mtim.tv_nsec);
     header.unixMode = static_cast<std::uint16_t>(entry.st.st_mode & 0xFFFF);
     header.uid = static_cast<std::uint16_t>(entry.st.st_uid & 0xFFFF);
     header.gid = static_cast<std::uint16_t>(entry.st.st_gid & 0xFFFF);

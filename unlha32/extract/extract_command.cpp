@@ -79,6 +79,8 @@ std::optional<mode_t> ArchivedMode(const MemberHeader &header) {
     return static_cast<mode_t>(*header.unixMode);
 }
 
+FileTime TimeOf(const MemberHeader &header) { return {header.mtime, header.mtimeNanoseconds}; }
+
 // Decodes the member's data into its pending file, checking its length and
 // CRC on the way.
 void DecodeInto(PendingFile &file, int archiveFd, const std::string &archivePath, const MemberHeader &header) {
@@ -205,7 +207,7 @@ private:
     void MakeFolder(Slot &slot, const SafePath &safe) {
         if (OverlapsDecoding(JoinComponents(safe.components))) Finish();
         const MemberHeader &header = slot.member->header;
-        target_.MakeDirectory(safe.components, ArchivedMode(header), header.mtime);
+        target_.MakeDirectory(safe.components, ArchivedMode(header), TimeOf(header));
         slot.outcome = Outcome::Extracted;
     }
 
@@ -218,7 +220,7 @@ private:
         if (!Proceeds(replacement, slot)) return;
         const std::string linkTarget =
             FileSystemName(DecodeMemberText(*header.linkTarget, header), localeIsUtf8_, charset_);
-        target_.MakeSymlink(safe.components, linkTarget, replacement == Replacement::Replace, header.mtime);
+        target_.MakeSymlink(safe.components, linkTarget, replacement == Replacement::Replace, TimeOf(header));
         slot.outcome = Outcome::Extracted;
     }
 
@@ -260,7 +262,7 @@ private:
                 slot.failure = *slot.decodeFailure;
             } else {
                 try {
-                    slot.file->Commit(ArchivedMode(slot.member->header), slot.member->header.mtime, slot.replace);
+                    slot.file->Commit(ArchivedMode(slot.member->header), TimeOf(slot.member->header), slot.replace);
                     slot.outcome = Outcome::Extracted;
                 } catch (const Error &e) {
                     slot.failure = e.what();

@@ -8,27 +8,34 @@
 namespace unlha32 {
 namespace {
 
-// 100 ns ticks from 1601-01-01 to 1970-01-01.
-constexpr std::int64_t kWindowsEpochSeconds = 11644473600;
-
 std::string TypeName(std::uint8_t type) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "0x%02X", type);
     return buf;
 }
 
-// The times Linux file systems keep (ext4: 1901-12-13 to 2446-05-10): a
-// time outside them is taken as the nearest one inside, so that the list
-// shows the time that extraction sets.
+// Seconds from 1601-01-01 to 1970-01-01, and 100 ns ticks in a second.
+constexpr std::int64_t kWindowsEpochSeconds = 11644473600;
+constexpr std::uint64_t kTicksPerSecond = 10000000;
+
 constexpr std::int64_t kEarliestFileTime = -2147483648LL;
 constexpr std::int64_t kLatestFileTime = 15032385535LL;
 
-std::int64_t WindowsTimeToUnix(std::uint64_t ticks) {
-    const std::int64_t seconds = static_cast<std::int64_t>(ticks / 10000000) - kWindowsEpochSeconds;
-    return std::clamp(seconds, kEarliestFileTime, kLatestFileTime);
+}  // namespace
+
+PreciseTime WindowsTicksToTime(std::uint64_t ticks) {
+    const std::int64_t seconds = static_cast<std::int64_t>(ticks / kTicksPerSecond) - kWindowsEpochSeconds;
+    if (seconds < kEarliestFileTime) return {kEarliestFileTime, 0};
+    if (seconds > kLatestFileTime) return {kLatestFileTime, 0};
+    return {seconds, static_cast<std::uint32_t>(ticks % kTicksPerSecond) * 100};
 }
 
-}  // namespace
+std::uint64_t TimeToWindowsTicks(std::int64_t seconds, std::uint32_t nanoseconds) {
+    if (seconds < -kWindowsEpochSeconds) return 0;
+    constexpr auto kLatestTickSecond = static_cast<std::int64_t>(UINT64_MAX / kTicksPerSecond) - kWindowsEpochSeconds - 1;
+    if (seconds > kLatestTickSecond) seconds = kLatestTickSecond;
+    return static_cast<std::uint64_t>(seconds + kWindowsEpochSeconds) * kTicksPerSecond + nanoseconds / 100;
+}
 
 ExtendedFields ReadExtendedHeaders(HeaderBytes &bytes, std::size_t start, std::uint64_t firstSize,
                                    int sizeWidth, std::size_t limit) {
@@ -81,13 +88,17 @@ ExtendedFields ReadExtendedHeaders(HeaderBytes &bytes, std::size_t start, std::u
         case 0x41:
             require(24);
             if (const std::uint64_t ticks = le::Read64(data + 8); ticks != 0) {
-                out.windowsMtime = WindowsTimeToUnix(ticks);
+                out.windowsMtime = WindowsTicksToTime(ticks);
             }
             break;
         case 0x42:
             require(16);
             out.compressedSize = le::Read64(data);
             out.originalSize = le::Read64(data + 8);
+            break;
+        case 0x46:
+            require(4);
+            out.codePage = le::Read32(data);
             break;
         case 0x50:
             require(2);

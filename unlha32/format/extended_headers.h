@@ -11,18 +11,32 @@
 
 namespace unlha32 {
 
+// A time as Unix seconds and the nanoseconds after them.
+struct PreciseTime {
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+};
+
+// 100 ns ticks since 1601-01-01 UTC (the Windows time of extended header
+// 0x41) and back. Reading clamps to the times Linux file systems keep (ext4:
+// 1901-12-13 to 2446-05-10), so that the list shows the time extraction
+// sets. Writing gives 0 (no time) before 1601.
+PreciseTime WindowsTicksToTime(std::uint64_t ticks);
+std::uint64_t TimeToWindowsTicks(std::int64_t seconds, std::uint32_t nanoseconds);
+
 struct ExtendedFields {
     std::optional<std::string> fileName;       // 0x01
     std::optional<std::string> directoryName;  // 0x02, 0xFF between components
     std::optional<std::string> comment;        // 0x3F
     std::optional<std::uint16_t> msdosAttributes;  // 0x40
-    std::optional<std::int64_t> windowsMtime;  // 0x41, as Unix seconds
+    std::optional<PreciseTime> windowsMtime;  // 0x41, last write
     std::optional<std::uint64_t> compressedSize;  // 0x42
     std::optional<std::uint64_t> originalSize;    // 0x42
     std::optional<std::uint16_t> unixMode;     // 0x50
     std::optional<std::uint16_t> gid;          // 0x51
     std::optional<std::uint16_t> uid;          // 0x51
     std::optional<std::int64_t> unixMtime;     // 0x54
+    std::optional<std::uint32_t> codePage;     // 0x46
     std::optional<std::size_t> crcFieldOffset;  // 0x00: where its CRC sits in the header
     std::uint16_t storedHeaderCrc = 0;
     std::size_t end = 0;       // offset just past the last extended header

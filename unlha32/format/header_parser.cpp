@@ -60,8 +60,10 @@ struct Parsed {
     ExtendedFields ext;
 };
 
-void Finish(Parsed &parsed) {
-    MemberHeader &h = parsed.header;
+constexpr std::uint8_t kDirectoryAttribute = 0x10;
+
+// The full stored name: the directory part joined with the file name.
+std::string FullName(const Parsed &parsed) {
     const ExtendedFields &ext = parsed.ext;
     std::string name = ext.fileName.value_or(parsed.name);
     std::string full = ext.directoryName.value_or("");
@@ -69,17 +71,61 @@ void Finish(Parsed &parsed) {
         const auto last = static_cast<std::uint8_t>(full.back());
         if (last != 0xFF && last != '/' && last != '\\') full.push_back(static_cast<char>(0xFF));
     }
-    full += name;
+    return full + name;
+}
+
+// Members that other systems' tools store for folders without "-lhd-".
+bool IsFolderOfAnotherKind(const Parsed &parsed) {
+    const MemberHeader &h = parsed.header;
+    if (h.method == "-lhd-") return false;
+    // Some Amiga versions: an empty -lh0- member with a folder name and no file name.
+    const bool noFileName = parsed.name.empty() && parsed.ext.fileName.value_or("").empty();
+    if (h.method == "-lh0-" && h.originalSize == 0 && noFileName && !parsed.ext.directoryName.value_or("").empty()) {
+        return true;
+    }
+    // OS/2 tools: the folder's extended attributes as the data of a member
+    // named like the folder, with the directory attribute set.
+    return h.level <= 1 && (h.msdosAttributes & kDirectoryAttribute) != 0;
+}
+
+void TakeTime(Parsed &parsed) {
+    MemberHeader &h = parsed.header;
+    const ExtendedFields &ext = parsed.ext;
+    // The Windows time holds the most: any year and 100 ns steps.
+    if (ext.windowsMtime) {
+        h.mtime = ext.windowsMtime->seconds;
+        h.mtimeNanoseconds = ext.windowsMtime->nanoseconds;
+    } else if (ext.unixMtime) {
+        h.mtime = *ext.unixMtime;
+    } else if (parsed.dosTime) {
+        h.mtime = DosTimeToUnix(*parsed.dosTime);
+    }
+}
+
+void Finish(Parsed &parsed) {
+    MemberHeader &h = parsed.header;
+    const ExtendedFields &ext = parsed.ext;
 
     // LHARK stored its own scheme under "-lh7-", always in level-1 headers
     // with the OS ID ' '; every other -lh7- is the standard one.
     if (h.method == "-lh7-" && h.level == 1 && h.osId == 0x20) h.method = "-lk7-";
 
+    h.codePage = ext.codePage;
+    StoredNameRules rules;
+    rules.osId = h.osId;
+    rules.level = h.level;
+    rules.codePage = ext.codePage;
+    // Unix writers separate folders by 0xFF in the extended headers (or put
+    // the folder there and only the file name in the base header), so a '\\'
+    // in their names is a character. Level 0 keeps '\\' as the separator it
+    // always was.
+    rules.backslashSeparates = !(h.osId == 'U' && h.level >= 1);
     const bool lhd = h.method == "-lhd-";
-    StoredPath path = NormalizeStoredName(full, h.osId, h.level, lhd, lhd);
+    const bool otherFolder = IsFolderOfAnotherKind(parsed);
+    StoredPath path = NormalizeStoredName(FullName(parsed), rules, lhd, lhd || otherFolder);
     h.path = std::move(path.path);
     h.linkTarget = std::move(path.linkTarget);
-    h.isDirectory = lhd && !h.linkTarget;
+    h.isDirectory = (lhd && !h.linkTarget) || otherFolder;
 
     if (ext.compressedSize) h.largeSizes = true;
     if (ext.comment) h.comment = *ext.comment;
@@ -87,13 +133,7 @@ void Finish(Parsed &parsed) {
     if (ext.unixMode) h.unixMode = ext.unixMode;
     if (ext.uid) h.uid = ext.uid;
     if (ext.gid) h.gid = ext.gid;
-    if (ext.unixMtime) {
-        h.mtime = *ext.unixMtime;
-    } else if (ext.windowsMtime) {
-        h.mtime = *ext.windowsMtime;
-    } else if (parsed.dosTime) {
-        h.mtime = DosTimeToUnix(*parsed.dosTime);
-    }
+    TakeTime(parsed);
 }
 
 MemberHeader ParseHeader(HeaderBytes &bytes);
@@ -150,6 +190,7 @@ Parsed ParseLevel1(HeaderBytes &bytes) {
     SplitNameField(p + 22, n, out.name, h.comment);
     h.crc = le::Read16(p + 22 + n);
     h.osId = p[24 + n];
+    h.msdosAttributes = p[19];  // 0x20 as a rule; OS/2 tools keep the real attributes here
     out.dosTime = le::Read32(p + 15);
     const std::uint16_t firstSize = le::Read16(p + 25 + n);
 
@@ -196,7 +237,18 @@ Parsed ParseLevel2Or3(HeaderBytes &bytes, int level) {
     h.osId = p[23];
     h.mtime = le::Read32(p + 15);
 
-    out.ext = ReadExtendedHeaders(bytes, chainStart, firstSize, level == 2 ? 2 : 4, size);
+    if (level == 2) {
+        // OS-9/68K leaves its own size field out of the total: its chain
+        // ends exactly 2 bytes after the end it declares.
+        out.ext = ReadExtendedHeaders(bytes, chainStart, firstSize, 2, size + 2);
+        if (out.ext.end == size + 2) {
+            size += 2;
+        } else if (out.ext.end > size) {
+            bytes.Fail("拡張ヘッダーがヘッダーの範囲を越えています（位置 " + std::to_string(out.ext.end) + "）");
+        }
+    } else {
+        out.ext = ReadExtendedHeaders(bytes, chainStart, firstSize, 4, size);
+    }
     CheckHeaderCrc(bytes, out.ext, size);
     if (out.ext.compressedSize) h.compressedSize = *out.ext.compressedSize;
     if (out.ext.originalSize) h.originalSize = *out.ext.originalSize;

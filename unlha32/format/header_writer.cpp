@@ -7,6 +7,7 @@
 #include "unlha32/base/error.h"
 #include "unlha32/format/byte_order.h"
 #include "unlha32/format/dos_time.h"
+#include "unlha32/format/extended_headers.h"
 
 namespace unlha32 {
 namespace {
@@ -98,7 +99,14 @@ std::size_t BuildChain(const Fields &f, const MemberHeader &h, int level, std::v
     add(0x00, Bytes(0, 2));
     if (!file.empty()) add(0x01, file);
     if (!dir.empty()) add(0x02, dir);
+    // The Windows times keep what the 32-bit fields cannot: times before
+    // 1970 or after 2106, and the part below a second. The creation and
+    // access times are not kept: the modification time stands for them.
+    if (const std::uint64_t ticks = TimeToWindowsTicks(h.mtime, h.mtimeNanoseconds); ticks != 0) {
+        add(0x41, Bytes(ticks, 8) + Bytes(ticks, 8) + Bytes(ticks, 8));
+    }
     if (f.large) add(0x42, Bytes(packedForLevel, 8) + Bytes(f.originalSize, 8));
+    if (h.codePage) add(0x46, Bytes(*h.codePage, 4));
     add(0x50, Bytes(f.mode, 2));
     add(0x51, Bytes(h.gid.value_or(0), 2) + Bytes(h.uid.value_or(0), 2));
     if (level == 1) add(0x54, Bytes(f.unixTime, 4));

@@ -13,9 +13,12 @@ namespace unlha32 {
 inline constexpr int kDefaultHeaderLevel = 2;
 
 // The bytes of `header` as a level-0, -1 or -2 header. Uses: method,
-// compressedSize, originalSize, crc, mtime, msdosAttributes (level 0), osId
-// (0 means 'U'), path (raw bytes with '/' separators), linkTarget,
-// isDirectory, unixMode/uid/gid (defaults when absent), largeSizes.
+// compressedSize, originalSize, crc, mtime and mtimeNanoseconds (levels 1 and
+// 2 keep both in a Windows-time header besides the usual fields, which get
+// the nearest time they hold), msdosAttributes (level 0), osId (0 means
+// 'U'), codePage (levels 1 and 2), path (raw bytes with '/' separators),
+// linkTarget, isDirectory, unixMode/uid/gid (defaults when absent),
+// largeSizes.
 //
 // The length of the result depends neither on compressedSize, nor on
 // originalSize, nor on crc, once largeSizes is decided: 64-bit sizes are

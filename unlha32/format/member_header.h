@@ -18,7 +18,14 @@ struct MemberHeader {
     bool largeSizes = false;
     std::uint16_t crc = 0;           // CRC-16 of the original data
     std::int64_t mtime = 0;          // modification time, Unix seconds, UTC
+    // The part of the modification time below a second, in nanoseconds (the
+    // Windows times of extended header 0x41 keep 100 ns steps).
+    std::uint32_t mtimeNanoseconds = 0;
     std::uint8_t msdosAttributes = 0;
+
+    // The Windows code page that the header names for its names (extended
+    // header 0x46): 932 Shift-JIS, 65001 UTF-8. Written when set.
+    std::optional<std::uint32_t> codePage;
 
     // The member's path as stored: raw bytes in the archive's charset, with
     // every OS's separators ('\\', '/', 0xFF) turned into '/'. Directories

@@ -1,5 +1,7 @@
 #include "unlha32/format/member_names.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "unlha32/format/name_charset.h"
@@ -14,19 +16,33 @@ void AppendEscape(std::string &out, std::uint8_t b) {
     out += buf;
 }
 
-// Shift-JIS character by character: what converts is kept, every other byte
-// becomes a visible escape.
-std::string DecodeShiftJisLeniently(std::string_view raw) {
+// A '\\' that the format layer left in a path is part of a name (a Unix
+// writer's). It stays as it is, except where what follows it reads like an
+// escape ("\x81"): then it is escaped itself, so that no decoded name can
+// pass for one with an undecodable byte.
+bool LooksLikeEscape(std::string_view text, std::size_t backslash) {
+    return backslash + 3 < text.size() && text[backslash + 1] == 'x' &&
+           std::isxdigit(static_cast<unsigned char>(text[backslash + 2])) &&
+           std::isxdigit(static_cast<unsigned char>(text[backslash + 3]));
+}
+
+// One character at a time: what converts is kept, every other byte becomes
+// a visible escape.
+std::string DecodeLeniently(std::string_view raw, const NameCharset &charset) {
+    const std::string from = charset.IconvName();
     std::string out;
     for (std::size_t i = 0; i < raw.size();) {
         const auto b = static_cast<std::uint8_t>(raw[i]);
-        if (b == '\\') {
-            AppendEscape(out, b);
-            ++i;
-            continue;
+        std::size_t len = 1;
+        if (charset == NameCharset::Utf8) {
+            len = std::max<std::size_t>(Utf8SequenceLength(raw.substr(i)), 1);
+        } else if (charset.IsLeadByte(b) && i + 1 < raw.size()) {
+            len = 2;
         }
-        const std::size_t len = IsShiftJisLeadByte(b) && i + 1 < raw.size() ? 2 : 1;
-        if (auto text = ConvertCharset(raw.substr(i, len), "CP932", "UTF-8")) {
+        if (b == '\\') {
+            if (LooksLikeEscape(raw, i)) AppendEscape(out, b); else out += '\\';
+            ++i;
+        } else if (auto text = ConvertCharset(raw.substr(i, len), from.c_str(), "UTF-8")) {
             out += *text;
             i += len;
         } else {
@@ -37,12 +53,13 @@ std::string DecodeShiftJisLeniently(std::string_view raw) {
     return out;
 }
 
-// Stored paths have '/' for every separator, so a '\\' can only come from
-// bytes given here directly; it is escaped like an undecodable byte so that
-// no decoded name can pass for an escaped one.
+// Converted text with its backslashes escaped where they read like escapes.
 std::string EscapeBackslashes(std::string text) {
-    for (std::size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 4)) {
-        text.replace(at, 1, "\\x5C");
+    for (std::size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1)) {
+        if (LooksLikeEscape(text, at)) {
+            text.replace(at, 1, "\\x5C");
+            at += 3;
+        }
     }
     return text;
 }
@@ -50,17 +67,11 @@ std::string EscapeBackslashes(std::string text) {
 }  // namespace
 
 std::string DecodeMemberText(std::string_view raw, const MemberHeader &header) {
-    switch (ChooseNameCharset(raw, header.osId, header.level)) {
-    case NameCharset::Utf8:
-        return EscapeBackslashes(std::string(raw));
-    case NameCharset::ShiftJis:
-        if (auto text = ConvertCharset(raw, "CP932", "UTF-8")) return EscapeBackslashes(std::move(*text));
-        return DecodeShiftJisLeniently(raw);
-    case NameCharset::Latin1:
-        break;
+    const NameCharset charset = ChooseNameCharset(raw, header.osId, header.level, header.codePage);
+    if (auto text = ConvertCharset(raw, charset.IconvName().c_str(), "UTF-8")) {
+        return EscapeBackslashes(std::move(*text));
     }
-    if (auto text = ConvertCharset(raw, "ISO-8859-1", "UTF-8")) return EscapeBackslashes(std::move(*text));
-    return DecodeShiftJisLeniently(raw);  // not reached: Latin-1 takes every byte
+    return DecodeLeniently(raw, charset);
 }
 
 EncodedName EncodeMemberName(std::string_view utf8Path) {

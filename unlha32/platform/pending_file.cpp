@@ -91,7 +91,7 @@ void PendingFile::Flush() {
     buffer_.clear();
 }
 
-void PendingFile::Commit(std::optional<mode_t> mode, std::optional<std::int64_t> mtime, bool replaceExisting) {
+void PendingFile::Commit(std::optional<mode_t> mode, std::optional<FileTime> mtime, bool replaceExisting) {
     if (committed_ || failed_) throw IoError("「" + FinalPath() + "」への書き込みは既に終わっています。");
     failed_ = true;  // until the rename succeeds, whatever throws leaves only cleanup to do
     const std::string shown = FinalPath();
@@ -99,7 +99,8 @@ void PendingFile::Commit(std::optional<mode_t> mode, std::optional<std::int64_t>
     const mode_t permissions = mode ? ArchivedPermissions(*mode, owner_.Umask()) : owner_.DefaultFileMode();
     if (::fchmod(file_.Get(), permissions) != 0) throw SystemFailure(shown, "の属性を設定できません", errno);
     if (mtime) {
-        const struct timespec times[2] = {{static_cast<time_t>(*mtime), 0}, {static_cast<time_t>(*mtime), 0}};
+        struct timespec times[2];
+        mtime->Fill(times);
         if (::futimens(file_.Get(), times) != 0) throw SystemFailure(shown, "の日時を設定できません", errno);
     }
     const std::string &name = components_.back();

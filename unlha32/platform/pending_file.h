@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+
+#include "unlha32/platform/file_time.h"
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ public:
     //  - `mode`: the archived mode, less the process's umask; setuid, setgid,
     //    sticky and the file-type bits are dropped. Without one, 0666 less
     //    the umask.
-    //  - `mtime`: Unix seconds, set as modification and access time. Without
+    //  - `mtime`: set as modification and access time. Without
     //    one, the file keeps the time it was written.
     //  - `replaceExisting` false: fails with IoError, keeping what is there,
     //    if anything (file, folder, link) sits at the name, checked atomically
@@ -46,7 +48,7 @@ public:
     //    name is replaced atomically (the link itself, never what it points
     //    to); a folder is never replaced.
     // After a throw the temporary file is still removed by the destructor.
-    void Commit(std::optional<mode_t> mode, std::optional<std::int64_t> mtime, bool replaceExisting);
+    void Commit(std::optional<mode_t> mode, std::optional<FileTime> mtime, bool replaceExisting);
 
     // The temporary name inside the final folder, empty while the file has
     // no name at all (for tests and messages).

@@ -131,7 +131,7 @@ std::unique_ptr<PendingFile> TargetDirectory::BeginFile(const std::vector<std::s
 }
 
 void TargetDirectory::MakeDirectory(const std::vector<std::string> &components, std::optional<mode_t> mode,
-                                    std::optional<std::int64_t> mtime) {
+                                    std::optional<FileTime> mtime) {
     RequireComponents(components);
     std::vector<std::size_t> created;
     OpenFolder({root_.Get(), path_}, components, components.size(), true, &created);
@@ -162,7 +162,7 @@ bool TargetDirectory::WasMadeAsDirectory(const std::vector<std::string> &compone
 // checked, the link made under a temporary name with its time, then renamed
 // into place and remembered for the links that come after it.
 void TargetDirectory::MakeSymlink(const std::vector<std::string> &components, std::string_view target,
-                                  bool replaceExisting, std::optional<std::int64_t> mtime) {
+                                  bool replaceExisting, std::optional<FileTime> mtime) {
     RequireComponents(components);
     const std::string shown = DisplayPath(components);
     const std::string targetText(target);
@@ -257,12 +257,13 @@ void TargetDirectory::RequireFreeLinkName(int folder, const std::string &name, c
 }
 
 std::string TargetDirectory::CreateLinkUnderTemporaryName(int folder, const std::string &targetText,
-                                                          std::optional<std::int64_t> mtime, const std::string &shown) {
+                                                          std::optional<FileTime> mtime, const std::string &shown) {
     const std::optional<std::string> made = CreateUnderTemporaryName(
         [&](const std::string &name) { return ::symlinkat(targetText.c_str(), folder, name.c_str()) == 0; });
     if (!made) throw SystemFailure(shown, "を作成できません", errno);
     if (mtime) {
-        const struct timespec times[2] = {{static_cast<time_t>(*mtime), 0}, {static_cast<time_t>(*mtime), 0}};
+        struct timespec times[2];
+        mtime->Fill(times);
         if (::utimensat(folder, made->c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
             const int error = errno;
             ::unlinkat(folder, made->c_str(), 0);
@@ -314,8 +315,8 @@ void TargetDirectory::Finish() {
                 throw SystemFailure(shown, "の属性を設定できません", errno);
             }
             if (folder->mtime) {
-                const struct timespec times[2] = {{static_cast<time_t>(*folder->mtime), 0},
-                                                  {static_cast<time_t>(*folder->mtime), 0}};
+                struct timespec times[2];
+                folder->mtime->Fill(times);
                 if (::futimens(fd.Get(), times) != 0) throw SystemFailure(shown, "の日時を設定できません", errno);
             }
         } catch (const IoError &error) {

@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+
+#include "unlha32/platform/file_time.h"
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,7 +78,7 @@ public:
     // only to a folder that this extraction made: one that was there before
     // keeps its mode, owner and times.
     void MakeDirectory(const std::vector<std::string> &components, std::optional<mode_t> mode,
-                       std::optional<std::int64_t> mtime);
+                       std::optional<FileTime> mtime);
 
     // Creates a symbolic link at `components` holding `target` as given
     // (a '/'-separated relative path), with `mtime` as its own time when
@@ -89,7 +91,7 @@ public:
     // is replaced atomically, a folder never. A dangling target is fine as
     // long as it stays inside.
     void MakeSymlink(const std::vector<std::string> &components, std::string_view target,
-                     bool replaceExisting, std::optional<std::int64_t> mtime = std::nullopt);
+                     bool replaceExisting, std::optional<FileTime> mtime = std::nullopt);
 
     // Applies the modes and times given to MakeDirectory, deepest folders
     // first (writing into a folder changes its time, and a read-only mode
@@ -110,7 +112,7 @@ private:
     struct FolderAttributes {
         std::vector<std::string> components;
         std::optional<mode_t> mode;
-        std::optional<std::int64_t> mtime;
+        std::optional<FileTime> mtime;
     };
 
     // Notes the folders at `depths` of `components` as made by this extraction.
@@ -127,7 +129,7 @@ private:
     LinkChecks CheckLinksStayInside(const PlannedLink &planned, const std::string &shown);
     void RequireFreeLinkName(int folder, const std::string &name, const std::string &shown, bool replaceExisting) const;
     static std::string CreateLinkUnderTemporaryName(int folder, const std::string &targetText,
-                                                    std::optional<std::int64_t> mtime, const std::string &shown);
+                                                    std::optional<FileTime> mtime, const std::string &shown);
     static void PutInPlace(int folder, const std::string &temporary, const std::string &name, bool replaceExisting,
                            const std::string &shown);
     void RememberLink(const std::vector<std::string> &components, LinkChecks checks);

@@ -39,11 +39,37 @@ TEST(DecodeMemberText, PicksTheCharsetFromTheOsIdAndTheBytes) {
         {"plain ASCII anywhere", "dir/file.txt", 'M', 2, "dir/file.txt"},
         {"broken Shift-JIS from MS-DOS", "a\x80" "b\x81", 'M', 2, "a\\x80b\\x81"},
         {"neither UTF-8 nor Shift-JIS from Unix", "\xa0\xfd", 'U', 2, "\\xA0\\xFD"},
-        {"a backslash beside broken bytes", std::string("a\\\x80"), 'M', 2, "a\\x5C\\x80"},
-        {"a lone backslash in a valid name", "a\\b", 'U', 2, "a\\x5Cb"},
+        {"a backslash beside broken bytes", std::string("a\\\x80"), 'M', 2, "a\\\\x80"},
+        {"a backslash is a character of a Unix name", "back\\slash", 'U', 2, "back\\slash"},
+        {"a backslash that reads like an escape", "a\\x80", 'U', 2, "a\\x5Cx80"},
     };
     for (const DecodeCase &c : cases) {
         EXPECT_EQ(DecodeMemberText(c.raw, From(c.osId, c.level)), c.text) << c.what;
+    }
+}
+
+// Extended header 0x46 names the code page, over what the OS ID suggests.
+TEST(DecodeMemberText, TheNamedCodePageDecides) {
+    struct Case {
+        const char *what;
+        std::string raw;
+        std::uint8_t osId;
+        std::optional<std::uint32_t> codePage;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"932 from Unix", "\x87\x40\x81\x60", 'U', 932, "①～"},
+        {"65001 from MS-DOS", "①～", 'M', 65001, "①～"},
+        {"65001 with a broken byte", "a\x93z", 'M', 65001, "a\\x93z"},
+        {"1252 from MS-DOS", "caf\xe9 \x80", 'M', 1252, "café €"},
+        {"936 (GBK)", "\xd6\xd0\xce\xc4", 'M', 936, "中文"},
+        {"a code page iconv lacks: the OS ID decides", "\x83\x65", 'M', 4242, "テ"},
+        {"none: the OS ID decides", "\x83\x65", 'M', std::nullopt, "テ"},
+    };
+    for (const Case &c : cases) {
+        MemberHeader h = From(c.osId, 2);
+        h.codePage = c.codePage;
+        EXPECT_EQ(DecodeMemberText(c.raw, h), c.text) << c.what;
     }
 }
 
@@ -80,28 +106,34 @@ TEST(EncodeMemberName, ShiftJisWhereEveryCharacterHasOneElseUtf8) {
     }
 }
 
-TEST(NormalizeStoredName, SeparatorsAndLinksRespectShiftJisCharacters) {
+TEST(NormalizeStoredName, SeparatorsAndLinksRespectDoubleByteCharacters) {
     struct Case {
         const char *what;
         std::string stored;
-        std::uint8_t osId;
-        int level;
+        StoredNameRules rules;
         bool lhd;
         std::string path;
         std::optional<std::string> target;
     };
+    const StoredNameRules dos0{0, 0};
+    const StoredNameRules dos1{'M', 1};
+    const StoredNameRules dos2{'M', 2};
+    const StoredNameRules unix2{'U', 2, std::nullopt, false};
+    const StoredNameRules big5{'M', 2, 950};
     const Case cases[] = {
-        {"DOS separators", "a\\b\\c.txt", 0, 0, false, "a/b/c.txt", std::nullopt},
-        {"0xFF separators", "a\xff" "b\xff" "c", 'U', 2, false, "a/b/c", std::nullopt},
-        {"0x5C inside a Shift-JIS character", "\x95\x5c\\x", 0, 0, false, "\x95\x5c/x", std::nullopt},
-        {"0x5C in a Unix UTF-8 name", "a\\b", 'U', 1, false, "a/b", std::nullopt},
-        {"directory loses its trailing separators", "a\\b\\", 'M', 1, true, "a/b", std::nullopt},
-        {"symbolic link", "dir/link|../target", 'U', 2, true, "dir/link", "../target"},
-        {"'|' inside a Shift-JIS character", "\x83\x7c|t", 'M', 2, true, "\x83\x7c", "t"},
-        {"'|' in a file name is no link", "a|b", 'U', 2, false, "a|b", std::nullopt},
+        {"DOS separators", "a\\b\\c.txt", dos0, false, "a/b/c.txt", std::nullopt},
+        {"0xFF separators", "a\xff" "b\xff" "c", unix2, false, "a/b/c", std::nullopt},
+        {"0x5C inside a Shift-JIS character", "\x95\x5c\\x", dos0, false, "\x95\x5c/x", std::nullopt},
+        {"0x5C in a Unix name is a character", "a\xff" "back\\slash", unix2, false, "a/back\\slash", std::nullopt},
+        {"0x5C where separators are backslashes", "a\\b", StoredNameRules{'U', 0}, false, "a/b", std::nullopt},
+        {"0x5C inside a Big5 character", "\xa5\x5c\\x", big5, false, "\xa5\x5c/x", std::nullopt},
+        {"directory loses its trailing separators", "a\\b\\", dos1, true, "a/b", std::nullopt},
+        {"symbolic link", "dir/link|../target", unix2, true, "dir/link", "../target"},
+        {"'|' inside a Shift-JIS character", "\x83\x7c|t", dos2, true, "\x83\x7c", "t"},
+        {"'|' in a file name is no link", "a|b", unix2, false, "a|b", std::nullopt},
     };
     for (const Case &c : cases) {
-        const StoredPath p = NormalizeStoredName(c.stored, c.osId, c.level, c.lhd, c.lhd);
+        const StoredPath p = NormalizeStoredName(c.stored, c.rules, c.lhd, c.lhd);
         EXPECT_EQ(p.path, c.path) << c.what;
         EXPECT_EQ(p.linkTarget, c.target) << c.what;
     }

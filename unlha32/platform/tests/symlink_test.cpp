@@ -186,7 +186,7 @@ TEST_F(SymlinkTest, ALinkTooLongToFollowIsRefused) {
 
 TEST_F(SymlinkTest, ALinkGetsItsOwnTime) {
     TargetDirectory target(target_);
-    target.MakeSymlink({"dated"}, "somewhere", false, 1234567890);
+    target.MakeSymlink({"dated"}, "somewhere", false, FileTime{1234567890});
     EXPECT_EQ(LStat(target_ + "/dated")->st_mtime, 1234567890);
 }
 

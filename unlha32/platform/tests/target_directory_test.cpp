@@ -120,7 +120,7 @@ TEST_F(TargetDirectoryTest, RestoresPermissionsLessTheUmaskWithoutSpecialBitsAnd
             const std::string name = "mode" + std::to_string(c.given) + "-" + std::to_string(mask);
             auto file = target.BeginFile({name});
             WriteText(*file, "x");
-            file->Commit(c.given, 1000000000 + c.given, false);
+            file->Commit(c.given, FileTime{1000000000 + c.given}, false);
             const auto st = LStat(target_ + "/" + name);
             ASSERT_TRUE(st);
             EXPECT_EQ(st->st_mode & 07777, c.kept & ~mask) << std::oct << c.given << " umask " << mask;
@@ -212,13 +212,13 @@ TEST_F(TargetDirectoryTest, ANameTheSystemRefusesGivesAMessageAndLeavesNothing) 
 TEST_F(TargetDirectoryTest, FinishSetsFolderModesAndTimesAfterTheirContents) {
     ScopedUmask umask(0);
     TargetDirectory target(target_);
-    target.MakeDirectory({"a"}, 040755, 1100000000);
-    target.MakeDirectory({"a", "locked"}, 0555, 1200000000);
+    target.MakeDirectory({"a"}, 040755, FileTime{1100000000});
+    target.MakeDirectory({"a", "locked"}, 0555, FileTime{1200000000});
     target.MakeDirectory({"a", "shared"}, 01777 | 02000, std::nullopt);
     target.MakeDirectory({"a"}, std::nullopt, std::nullopt);  // seen again: keeps what it had
     auto file = target.BeginFile({"a", "locked", "f.txt"});
     WriteText(*file, "written after the folder's own entry");
-    file->Commit(0644, 1300000000, false);
+    file->Commit(0644, FileTime{1300000000}, false);
     target.Finish();
 
     EXPECT_EQ(LStat(target_ + "/a")->st_mtime, 1100000000);
@@ -240,8 +240,8 @@ TEST_F(TargetDirectoryTest, AnExistingFolderKeepsItsModeAndTimes) {
         const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, (target_ + "/there").c_str(), times, 0), 0);
         TargetDirectory target(target_);
-        target.MakeDirectory({"there"}, 040000 | archived, 1500000000);
-        target.MakeDirectory({"new"}, 040000 | archived, 1500000000);  // made here: takes them
+        target.MakeDirectory({"there"}, 040000 | archived, FileTime{1500000000});
+        target.MakeDirectory({"new"}, 040000 | archived, FileTime{1500000000});  // made here: takes them
         target.Finish();
         EXPECT_EQ(ReadFile(target_ + "/there/f"), "kept");
         EXPECT_EQ(LStat(target_ + "/there")->st_mode & 07777, 0700u);
