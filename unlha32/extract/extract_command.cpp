@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <new>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "unlha32/pipeline/archive_range_source.h"
 #include "unlha32/platform/charset.h"
 #include "unlha32/platform/file_io.h"
+#include "unlha32/platform/file_system_name.h"
 #include "unlha32/extract/member_selector.h"
 #include "unlha32/base/printable_text.h"
 #include "unlha32/pipeline/ordered_window.h"
@@ -56,15 +58,6 @@ private:
     std::uint64_t count_ = 0;
 };
 
-// A member's name as the file system stores it: in the locale's character
-// set where the name has a form there, else (a "C" locale, a character the
-// set lacks) in UTF-8, which is what Linux file systems hold in practice.
-std::string FileSystemName(const std::string &utf8, bool localeIsUtf8, const std::string &charset) {
-    if (localeIsUtf8) return utf8;
-    std::optional<std::string> converted = ConvertCharset(utf8, "UTF-8", charset.c_str());
-    return converted ? *converted : utf8;
-}
-
 // A member name given on the command line, as UTF-8 for matching.
 std::string ArgumentText(const std::string &bytes, LocaleText &locale) {
     if (locale.IsValid(bytes)) return locale.ToUtf8(bytes);
@@ -79,18 +72,39 @@ std::optional<mode_t> ArchivedMode(const MemberHeader &header) {
     return static_cast<mode_t>(*header.unixMode);
 }
 
+// "U+2460 U+FF5E"
+std::string CodePoints(const std::vector<std::uint32_t> &codePoints) {
+    std::string text;
+    for (const std::uint32_t c : codePoints) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%sU+%04X", text.empty() ? "" : " ", static_cast<unsigned>(c));
+        text += buffer;
+    }
+    return text;
+}
+
 FileTime TimeOf(const MemberHeader &header) { return {header.mtime, header.mtimeNanoseconds}; }
 
-// Decodes the member's data into its pending file, checking its length and
-// CRC on the way.
-void DecodeInto(PendingFile &file, int archiveFd, const std::string &archivePath, const MemberHeader &header) {
-    CheckingSink sink(file);
+// Decodes the member's data into `out`, checking its length and CRC on the way.
+void DecodeChecked(ByteSink &out, int archiveFd, const std::string &archivePath, const MemberHeader &header) {
+    CheckingSink sink(out);
     ArchiveRangeSource source(archiveFd, archivePath, header.dataOffset, header.compressedSize);
     DecodeMember(header.method, source, header.originalSize, sink);
     if (sink.Count() != header.originalSize) throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
     if (sink.Crc() != header.crc) throw CorruptArchive("CRC が一致しません (データが壊れています)。");
+}
+
+// Decodes the member's data into its pending file.
+void DecodeInto(PendingFile &file, int archiveFd, const std::string &archivePath, const MemberHeader &header) {
+    DecodeChecked(file, archiveFd, archivePath, header);
     file.Flush();
 }
+
+// Takes bytes that are checked but kept nowhere.
+class DiscardingSink : public ByteSink {
+public:
+    void Write(const std::uint8_t *, std::size_t) override {}
+};
 
 // Extracts the selected members in archive order. Files are decoded on the
 // worker threads, several at a time; everything that touches the target
@@ -105,7 +119,7 @@ public:
     Extractor(TargetDirectory &target, const ExtractOptions &options, OverwritePrompt &prompt, CommandOutput &out,
               int archiveFd, const std::string &archivePath, WorkerPool &pool)
         : target_(target), options_(options), overwrite_(options.existingFiles, prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
-          localeIsUtf8_(LocaleIsUtf8()), charset_(LocaleCharset()), window_(pool) {
+          charset_(LocaleCharset()), window_(pool) {
         if (::fstat(archiveFd, &archiveIdentity_) != 0) throw SystemFailure(archivePath, "を調べられません", errno);
     }
 
@@ -135,6 +149,8 @@ public:
     // Members not extracted by the user's answer or the settings, and
     // members left out after a cancel.
     std::uint64_t Kept() const { return kept_; }
+    // Extracted under another name: the locale has no form for theirs.
+    std::uint64_t Renamed() const { return renamed_; }
     std::uint64_t NotDone() const { return notDone_; }
     bool Cancelled() const { return overwrite_.Cancelled(); }
 
@@ -144,6 +160,7 @@ private:
     struct Slot {
         std::unique_ptr<Member> member;  // the worker reads its header
         std::vector<std::string> notes;
+        std::vector<std::uint32_t> substituted;  // characters of the name that the locale lacks
         std::string path;  // joined components of a file being decoded
         std::unique_ptr<PendingFile> file;  // a file being decoded
         bool replace = false;
@@ -159,6 +176,11 @@ private:
         std::optional<SafePath> safe = TargetPath(slot);
         if (!safe) return {};
         const std::string display = DisplayText(target_.DisplayPath(safe->components));
+        if (!slot.substituted.empty()) {
+            slot.notes.push_back("注意: " + slot.member->names.shown + " の名前には、このロケールの文字コード (" + charset_ +
+                                 ") で表せない文字 (" + CodePoints(slot.substituted) + ") があるため、" + display +
+                                 " として展開します。");
+        }
         if (safe->droppedParts) {
             slot.notes.push_back("注意: " + slot.member->names.shown + " の書庫の外を指す部分を取り除き、" + display +
                                  " に展開します。");
@@ -181,7 +203,9 @@ private:
         const bool plainFolder = header.isDirectory && !header.linkTarget;
         SafePath safe;
         try {
-            safe = SanitizeMemberPath(FileSystemName(slot.member->names.name, localeIsUtf8_, charset_));
+            FileSystemName local = ToFileSystemName(slot.member->names.name, charset_);
+            slot.substituted = std::move(local.substituted);
+            safe = SanitizeMemberPath(local.bytes);
         } catch (const InvalidMemberPath &) {
             // A folder entry without a usable name ("", ".", "a/..": some
             // Unix tools store the archive's top so) is the target itself,
@@ -207,6 +231,15 @@ private:
     void MakeFolder(Slot &slot, const SafePath &safe) {
         if (OverlapsDecoding(JoinComponents(safe.components))) Finish();
         const MemberHeader &header = slot.member->header;
+        // A folder with data (an OS/2 folder's extended attributes): the
+        // data is checked like a file's, and the folder made only when it is sound.
+        if (header.method != "-lhd-" && (header.compressedSize > 0 || header.originalSize > 0)) {
+            if (!CanDecode(header.method)) {
+                throw UnsupportedMethod("圧縮方式 " + ShownText(header.method) + " には対応していません。");
+            }
+            DiscardingSink discard;
+            DecodeChecked(discard, archiveFd_, archivePath_, header);
+        }
         target_.MakeDirectory(safe.components, ArchivedMode(header), TimeOf(header));
         slot.outcome = Outcome::Extracted;
     }
@@ -218,8 +251,7 @@ private:
         const MemberHeader &header = slot.member->header;
         const Replacement replacement = DecideReplacement(safe.components, display, header.mtime);
         if (!Proceeds(replacement, slot)) return;
-        const std::string linkTarget =
-            FileSystemName(DecodeMemberText(*header.linkTarget, header), localeIsUtf8_, charset_);
+        const std::string linkTarget = ToFileSystemName(DecodeMemberText(*header.linkTarget, header), charset_).bytes;
         target_.MakeSymlink(safe.components, linkTarget, replacement == Replacement::Replace, TimeOf(header));
         slot.outcome = Outcome::Extracted;
     }
@@ -284,6 +316,7 @@ private:
         switch (slot.outcome) {
             case Outcome::Extracted:
                 ++extracted_;
+                if (!slot.substituted.empty()) ++renamed_;
                 out_.Line("展開: " + shown);
                 break;
             case Outcome::Kept:
@@ -343,12 +376,12 @@ private:
     int archiveFd_;
     const std::string &archivePath_;
     struct stat archiveIdentity_ {};  // the archive's device and inode
-    bool localeIsUtf8_;
     std::string charset_;
     LocaleText locale_;
     std::uint64_t extracted_ = 0;
     std::uint64_t failed_ = 0;
     std::uint64_t kept_ = 0;
+    std::uint64_t renamed_ = 0;
     std::uint64_t notDone_ = 0;
     OrderedWindow<Slot> window_;  // last: destroyed first, waiting for the workers
 };
@@ -363,8 +396,10 @@ std::unique_ptr<Member> Describe(MemberHeader header, LocaleText &locale) {
 }
 
 // "3 個のファイルを展開しました。1 個は失敗しました。"
-std::string ExtractionSummary(std::uint64_t extracted, std::uint64_t failed, std::uint64_t kept, std::uint64_t notDone) {
+std::string ExtractionSummary(std::uint64_t extracted, std::uint64_t failed, std::uint64_t kept, std::uint64_t notDone,
+                              std::uint64_t renamed) {
     std::string line = std::to_string(extracted) + " 個のファイルを展開しました。";
+    if (renamed > 0) line += "うち " + std::to_string(renamed) + " 個は名前を変えました。";
     if (failed > 0) line += std::to_string(failed) + " 個は失敗しました。";
     if (kept > 0) line += std::to_string(kept) + " 個は既にあるファイルを残しました。";
     if (notDone > 0) line += std::to_string(notDone) + " 個は中止のため展開していません。";
@@ -435,7 +470,7 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
         return Result::kFailed;
     }
     WorkerPool pool(WorkerPool::DefaultThreads());
-    std::uint64_t extracted = 0, failed = 0, kept = 0, notDone = 0;
+    std::uint64_t extracted = 0, failed = 0, kept = 0, notDone = 0, renamed = 0;
     bool cancelled = false;
     std::string readFailure;
     {
@@ -454,6 +489,7 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
         failed = extractor.Failed();
         kept = extractor.Kept();
         notDone = extractor.NotDone();
+        renamed = extractor.Renamed();
         cancelled = extractor.Cancelled();
     }
     try {
@@ -467,10 +503,11 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
         out.Line("失敗: " + ShownText(unused) + " : 書庫にこの名前のファイルはありません。");
     }
     if (!readFailure.empty()) out.Line("失敗: 書庫を最後まで読めません: " + readFailure);
-    out.Line(ExtractionSummary(extracted, failed, kept, notDone));
+    out.Line(ExtractionSummary(extracted, failed, kept, notDone, renamed));
     Result result = Result::kSuccess;
     if (kept > 0) result = Worse(result, Result::kKept);
-    if (failed > 0) result = Worse(result, Result::kFailed);
+    // A file under another name than its member's is not what was asked for.
+    if (failed > 0 || renamed > 0) result = Worse(result, Result::kFailed);
     if (!readFailure.empty()) result = Worse(result, Result::kDamaged);
     if (cancelled) result = Worse(result, Result::kCancelled);
     return result;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "unlha32/base/error.h"
@@ -41,8 +42,20 @@ std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
     if (got == kProbe && LooksLikeMethodId(head + 2)) return 0;  // a plain archive: parse errors are real errors
     if (size == 1 && head[0] == 0) return std::nullopt;  // only the end mark: no members
 
+    const std::optional<std::uint64_t> first = ScanForHeader(0);
+    if (!first) throw CorruptArchive("「" + file_.Path() + "」は LHA書庫ではありません");
+    if (!StubWithOwnMemberBefore(*first)) return first;
+    // The Amiga and DOS stubs keep their usage text as a member between
+    // the program and the archive: the archive is the one after it.
+    const MemberHeader own = ParseHeaderAt(file_, *first);
+    const std::optional<std::uint64_t> real = ScanForHeader(own.dataOffset + own.compressedSize);
+    return real ? real : first;
+}
+
+std::optional<std::uint64_t> ArchiveReader::ScanForHeader(std::uint64_t from) {
+    const std::uint64_t size = file_.Size();
     std::vector<std::uint8_t> block(kScanBlock + kProbe);
-    for (std::uint64_t base = 0; base < size; base += kScanBlock) {
+    for (std::uint64_t base = from; base < size; base += kScanBlock) {
         const std::size_t n = file_.ReadAt(base, block.data(), block.size());
         if (n < kProbe) break;
         const std::size_t last = std::min(kScanBlock, n - kProbe + 1);
@@ -57,7 +70,23 @@ std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
             i = at + 1;
         }
     }
-    throw CorruptArchive("「" + file_.Path() + "」は LHA書庫ではありません");
+    return std::nullopt;
+}
+
+bool ArchiveReader::StubWithOwnMemberBefore(std::uint64_t offset) {
+    static constexpr std::string_view kTexts[] = {"LhASFX V1.2,", "LHA-SFX"};
+    constexpr std::size_t kOverlap = 16;  // longer than any text, so none is missed at a block's edge
+    std::vector<std::uint8_t> block(kScanBlock + kOverlap);
+    for (std::uint64_t base = 0; base < offset; base += kScanBlock) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), offset - base));
+        const std::size_t n = file_.ReadAt(base, block.data(), want);
+        const std::string_view bytes(reinterpret_cast<const char *>(block.data()), n);
+        for (const std::string_view text : kTexts) {
+            if (bytes.find(text) != std::string_view::npos) return true;
+        }
+        if (n < want) break;
+    }
+    return false;
 }
 
 std::optional<MemberHeader> ArchiveReader::Next() {

@@ -28,6 +28,11 @@ public:
 
 private:
     std::optional<std::uint64_t> FindFirstHeader();
+    // The first sound header at or after `from`, found by scanning.
+    std::optional<std::uint64_t> ScanForHeader(std::uint64_t from);
+    // True when the bytes before `offset` hold the text of a self-extracting
+    // program that carries a member of its own before the archive.
+    bool StubWithOwnMemberBefore(std::uint64_t offset);
 
     ArchiveFile file_;
     std::uint64_t position_ = 0;

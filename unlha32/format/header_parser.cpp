@@ -259,7 +259,10 @@ Parsed ParseLevel2Or3(HeaderBytes &bytes, int level) {
 }  // namespace
 
 bool LooksLikeMethodId(const std::uint8_t *id) {
-    return id[0] == '-' && id[4] == '-' && (id[1] == 'l' || (id[1] == 'p' && id[2] == 'm'));
+    if (id[0] != '-' || id[4] != '-') return false;
+    if (id[1] == 'l') return true;
+    // PMarc's self-extracting program carries the text "-pms-", no method.
+    return id[1] == 'p' && id[2] == 'm' && id[3] != 's';
 }
 
 MemberHeader ParseHeaderAt(const ArchiveFile &file, std::uint64_t offset) {

@@ -48,7 +48,9 @@ Fields Prepare(const MemberHeader &h) {
     const std::uint16_t kind = link ? 0120000 : f.isDirectory ? 040000 : 0100000;
     f.mode = h.unixMode ? static_cast<std::uint16_t>((*h.unixMode & 07777) | kind)
                         : link ? kLinkMode : f.isDirectory ? kDefaultDirectoryMode : kDefaultFileMode;
-    f.unixTime = static_cast<std::uint32_t>(std::clamp<std::int64_t>(h.mtime, 0, 0xFFFFFFFF));
+    // The nearest time the 32-bit fields hold; 1 rather than 0 before 1970,
+    // since some readers take 0 for "no time" and show the extraction's.
+    f.unixTime = static_cast<std::uint32_t>(std::clamp<std::int64_t>(h.mtime, 1, 0xFFFFFFFF));
     f.name = h.path;
     if (f.isDirectory) {
         while (!f.name.empty() && f.name.back() == '/') f.name.pop_back();

@@ -38,9 +38,27 @@ std::optional<std::string> ConvertCharset(std::string_view bytes, const char *fr
     return out;
 }
 
+namespace {
+
+std::string Upper(const std::string &name) {
+    std::string upper;
+    for (char c : name) upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+    return upper;
+}
+
+}  // namespace
+
+std::string ConversionCharset(const std::string &name) {
+    const std::string upper = Upper(name);
+    for (const char *shiftJis : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "MS_KANJI", "CSSHIFTJIS", "WINDOWS-31J"}) {
+        if (upper == shiftJis) return "CP932";
+    }
+    return name;
+}
+
 std::string LocaleCharset() {
     const char *name = nl_langinfo(CODESET);
-    return name != nullptr && *name != '\0' ? name : "ANSI_X3.4-1968";
+    return ConversionCharset(name != nullptr && *name != '\0' ? name : "ANSI_X3.4-1968");
 }
 
 bool LocaleIsUtf8() {
@@ -53,8 +71,7 @@ namespace {
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 bool CharsetIsUtf8(const std::string &name) {
-    std::string upper;
-    for (char c : name) upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+    const std::string upper = Upper(name);
     return upper == "UTF-8" || upper == "UTF8";
 }
 
@@ -81,8 +98,9 @@ LocaleText::LocaleText() : LocaleText(LocaleCharset()) {}
 
 LocaleText::LocaleText(const std::string &charset) : utf8_(CharsetIsUtf8(charset)) {
     if (utf8_) return;
-    toLocale_ = iconv_open(charset.c_str(), "UTF-8");
-    fromLocale_ = iconv_open("UTF-8", charset.c_str());
+    const std::string converted = ConversionCharset(charset);
+    toLocale_ = iconv_open(converted.c_str(), "UTF-8");
+    fromLocale_ = iconv_open("UTF-8", converted.c_str());
 }
 
 LocaleText::~LocaleText() {

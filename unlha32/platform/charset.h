@@ -18,8 +18,14 @@ namespace unlha32 {
 // input is not valid in `from` or a character has no form in `to`.
 std::optional<std::string> ConvertCharset(std::string_view bytes, const char *from, const char *to);
 
-// The character set of the current locale (nl_langinfo(CODESET)), e.g.
-// "UTF-8", "SHIFT_JIS", "ANSI_X3.4-1968".
+// The iconv name to convert a charset with. Shift-JIS, whatever it is called,
+// is Windows code page 932: the strict tables lack characters that every
+// Japanese system writes (circled digits, Roman numerals, the NEC and IBM
+// extensions) and map 0x8160 to another wave dash.
+std::string ConversionCharset(const std::string &name);
+
+// The character set of the current locale (nl_langinfo(CODESET)) as
+// ConversionCharset gives it, e.g. "UTF-8", "CP932", "ANSI_X3.4-1968".
 std::string LocaleCharset();
 
 // True when the locale's character set is UTF-8.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_bytes.h"
+#include "unlha32/format/byte_order.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/header_writer.h"
 #include "unlha32/format/member_names.h"
@@ -86,6 +87,47 @@ TEST(BuildHeader, ReadsBackAtEveryLevel) {
             EXPECT_EQ(out.gid, in.gid);
             EXPECT_EQ(out.osId, level == 0 ? 'U' : in.osId) << "level 0 carries the Unix extension";
             EXPECT_EQ(out.dataOffset, header.size());
+        }
+    }
+}
+
+// Levels 1 and 2 keep any time to 100 ns in the Windows-time header and
+// name the names' code page; the 32-bit fields keep the nearest time they
+// hold, which is what readers of level 0 and older tools see.
+TEST(BuildHeader, KeepsTimesTheUsualFieldsCannotHoldAndTheCodePage) {
+    struct Case {
+        const char *what;
+        std::int64_t seconds;
+        std::uint32_t nanoseconds;
+        std::uint32_t usualField;  // the level-2 base time
+    };
+    const Case cases[] = {
+        {"1960", -315601433, 0, 1},
+        {"100 ns steps", 1577934245, 987654300, 1577934245},
+        {"after 2106", 5000000000, 100, 0xFFFFFFFF},
+        {"the epoch itself", 0, 0, 1},
+    };
+    for (const Case &c : cases) {
+        for (int level = 0; level <= 2; ++level) {
+            SCOPED_TRACE(std::string(c.what) + ", level " + std::to_string(level));
+            MemberHeader in = Fields(kMembers[0]);
+            in.mtime = c.seconds;
+            in.mtimeNanoseconds = c.nanoseconds;
+            in.codePage = 932;
+            const Bytes header = BuildHeader(in, level);
+            TempDir dir;
+            bool cutShort = false;
+            const auto members = ReadAll(dir.Write("t.lzh", Concat({header, Bytes{0}})), &cutShort);
+            ASSERT_EQ(members.size(), 1u);
+            if (level == 0) {
+                EXPECT_EQ(members[0].codePage, std::nullopt) << "level 0 has no room for it";
+                EXPECT_EQ(members[0].mtime, static_cast<std::int64_t>(c.usualField));
+                continue;
+            }
+            EXPECT_EQ(members[0].mtime, c.seconds);
+            EXPECT_EQ(members[0].mtimeNanoseconds, c.nanoseconds);
+            EXPECT_EQ(members[0].codePage, 932u);
+            if (level == 2) EXPECT_EQ(le::Read32(header.data() + 15), c.usualField);
         }
     }
 }
