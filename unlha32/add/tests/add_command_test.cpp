@@ -94,7 +94,7 @@ TEST_P(PackedFixture, RoundTripsThroughOwnExtraction) {
     const std::string archive = work / "out.lzh";
     std::string output;
     ASSERT_EQ(Pack({archive, fixture_->Path() + "/tree", fixture_->Path() + "/single.txt",
-                    fixture_->Path() + "/utf8-names"},
+                    fixture_->Path() + "/utf8-names", fixture_->Path() + "/cp932-names"},
                    {c.method, c.level}, &output),
               0)
         << output;
@@ -112,7 +112,9 @@ TEST_P(PackedFixture, RoundTripsThroughOwnExtraction) {
     ASSERT_EQ(mkdir((work / "x").c_str(), 0755), 0);
     const CommandResult extracted = test::Run("E " + archive + " " + work / "x/");
     ASSERT_EQ(extracted.result, 0) << extracted.output;
-    EXPECT_EQ(CompareTrees(ReadTree(fixture_->Path()), ReadTree(work / "x"), Keeps{}), "");
+    Keeps keeps;
+    keeps.nanoseconds = c.level > 0;  // the Windows-time header of levels 1 and 2
+    EXPECT_EQ(CompareTrees(ReadTree(fixture_->Path()), ReadTree(work / "x"), keeps), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, PackedFixture, ::testing::ValuesIn(AllPackCases()),

@@ -3,10 +3,15 @@
 // and links, as far as each tool restores them at all.
 //
 // What the tools do with names: lhasa and 7zz write a member's name bytes as
-// they are (Shift-JIS names come out as Shift-JIS bytes); jlha reads every
-// name as Shift-JIS and writes it in the locale's charset; bsdtar reads names
-// in the locale's charset unless told another (hdrcharset=CP932), and stops
-// at the first name it cannot convert.
+// they are (Shift-JIS names come out as Shift-JIS bytes), and 7zz takes a
+// 0x5C byte for a separator even inside a Shift-JIS character (表 splits),
+// and so does lhasa in the name field of level 0;
+// jlha reads every name as strict Shift-JIS (no ①, and ～ becomes 〜) and
+// writes it in the locale's charset; bsdtar converts names from the code
+// page that levels 1 and 2 name (extended header 0x46) and takes the 100 ns
+// time of the Windows-time header; a level-0 header has no room for either,
+// so there bsdtar reads names in the locale's charset unless told another
+// (hdrcharset=CP932), and stops at the first name it cannot convert.
 #include <gtest/gtest.h>
 
 #include "pack_fixture.h"
@@ -34,17 +39,29 @@ bool IsAscii(const std::string &path) {
     }
     return true;
 }
+bool HasNoCp932OnlyCharacter(const std::string &path) {
+    return path.find("①") == std::string::npos && path.find("～") == std::string::npos;
+}
+bool HasNoHidden0x5C(const std::string &path) {
+    return path.find('\\') != std::string::npos || StoredBytes(path).find('\\') == std::string::npos;
+}
 
-std::vector<Tool> Tools(Names names) {
+std::vector<Tool> Tools(Names names, int level) {
     const bool sjis = names == Names::ShiftJis;
     std::vector<Tool> tools;
     Keeps raw;  // name bytes written as they are stored
     if (sjis) raw.name = StoredBytes;
-    tools.push_back({"lhasa", "lhasa", "cd {o} && LC_ALL=C.UTF-8 lhasa -xq {a}", raw});
+    Keeps lhasa = raw;
+    if (sjis && level == 0) {  // level 0 separates by '\\': lhasa splits 表 there
+        lhasa.expects = HasNoHidden0x5C;
+        lhasa.extras = true;
+    }
+    tools.push_back({"lhasa", "lhasa", "cd {o} && LC_ALL=C.UTF-8 lhasa -xq {a}", lhasa});
 
     Keeps bsdtar;
+    bsdtar.nanoseconds = level > 0;
     tools.push_back({"bsdtar", "bsdtar",
-                     std::string("LC_ALL=C.UTF-8 bsdtar ") + (sjis ? "--options hdrcharset=CP932 " : "") +
+                     std::string("LC_ALL=C.UTF-8 bsdtar ") + (sjis && level == 0 ? "--options hdrcharset=CP932 " : "") +
                          "-xpf {a} -C {o}",
                      bsdtar});
 
@@ -52,6 +69,7 @@ std::vector<Tool> Tools(Names names) {
     sevenZip.links = false;  // a link comes out as a folder named "link|target"
     sevenZip.modes = false;
     sevenZip.extras = true;
+    sevenZip.expects = HasNoHidden0x5C;
     tools.push_back({"7zz", "7zz", "LC_ALL=C.UTF-8 7zz x -y -o{o} {a} >/dev/null", sevenZip});
 
     Keeps jlha;
@@ -59,7 +77,7 @@ std::vector<Tool> Tools(Names names) {
     jlha.modes = false;
     jlha.times = false;
     jlha.extras = true;
-    if (!sjis) jlha.expects = IsAscii;  // it reads every name as Shift-JIS
+    jlha.expects = sjis ? HasNoCp932OnlyCharacter : IsAscii;  // it reads every name as strict Shift-JIS
     tools.push_back({"jlha", "jlha", "cd {o} && LC_ALL=ja_JP.UTF-8 jlha xq {a}", jlha});
     return tools;
 }
@@ -98,8 +116,8 @@ TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
         std::vector<std::string> inputs;
     };
     const std::vector<Archive> archives = {
-        {Names::ShiftJis, {root + "/tree", root + "/single.txt"}},
-        {Names::Utf8, {root + "/tree", root + "/single.txt", root + "/utf8-names"}},
+        {Names::ShiftJis, {root + "/tree", root + "/single.txt", root + "/cp932-names"}},
+        {Names::Utf8, {root + "/tree", root + "/single.txt", root + "/utf8-names", root + "/cp932-names"}},
     };
     int ran = 0;
     for (const Archive &a : archives) {
@@ -114,7 +132,7 @@ TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
             std::erase_if(expected, [](const auto &e) { return e.first.rfind("utf8-names", 0) == 0; });
         }
         const char *label = a.names == Names::ShiftJis ? "Shift-JIS names" : "UTF-8 names";
-        for (const Tool &tool : Tools(a.names)) {
+        for (const Tool &tool : Tools(a.names, c.level)) {
             if (!HaveProgram(tool.program)) {
                 std::cout << tool.name << " is not installed: skipped (./run setup installs it)\n";
                 continue;

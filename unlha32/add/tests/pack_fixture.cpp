@@ -82,6 +82,7 @@ void Walk(const std::string &root, const std::string &rel, Tree &tree) {
         TreeEntry entry;
         entry.mode = st.st_mode & 07777;
         entry.mtime = st.st_mtim.tv_sec;
+        entry.mtimeNanoseconds = st.st_mtim.tv_nsec;
         if (S_ISDIR(st.st_mode)) {
             entry.kind = 'd';
             tree[r] = entry;
@@ -133,6 +134,12 @@ void MakeFixture(const std::string &root) {
     Put(root + "/utf8-names/ㄅ字と😀.txt", "no Shift-JIS form", 0644, 1600000004);
     Put(root + "/utf8-names/日本語.txt", "Shift-JIS form", 0644, 1600000018);
     Stamp(root + "/utf8-names", 0755, 1600000020);
+    Folder(root + "/cp932-names");
+    Put(root + "/cp932-names/①～.txt", "circled one, fullwidth tilde", 0644, 1600000022);
+    Put(root + "/cp932-names/表示.txt", "a 0x5C trail byte; a time to 100 ns", 0644, 1600000024);
+    const timespec precise[2] = {{1600000024, 123456700}, {1600000024, 123456700}};
+    utimensat(AT_FDCWD, (root + "/cp932-names/表示.txt").c_str(), precise, 0);
+    Stamp(root + "/cp932-names", 0755, 1600000026);
 }
 
 Tree ReadTree(const std::string &root) {
@@ -164,6 +171,9 @@ std::string CompareTrees(const Tree &expected, const Tree &actual, const Keeps &
         }
         if (keeps.times && e.kind == 'f' && a.mtime != e.mtime) {
             diff << "time of " << path << ": " << a.mtime << " instead of " << e.mtime << "\n";
+        }
+        if (keeps.nanoseconds && e.kind == 'f' && a.mtimeNanoseconds != e.mtimeNanoseconds) {
+            diff << "nanoseconds of " << path << ": " << a.mtimeNanoseconds << " instead of " << e.mtimeNanoseconds << "\n";
         }
     }
     for (const auto &[path, a] : actual) {

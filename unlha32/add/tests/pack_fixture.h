@@ -21,7 +21,9 @@ namespace unlha32::test {
 // with blanks, a symbolic link, and files and folders with their own modes
 // and times. Every name under `root`/tree has a Shift-JIS form;
 // `root`/single.txt is a file on its own; `root`/utf8-names holds a name
-// that Shift-JIS lacks beside one it has.
+// that Shift-JIS lacks beside one it has; `root`/cp932-names holds names
+// that only code page 932 has (①, ～) and one whose second byte is 0x5C
+// (表), with a time to 100 ns.
 void MakeFixture(const std::string &root);
 
 struct TreeEntry {
@@ -29,6 +31,7 @@ struct TreeEntry {
     std::string content;  // a file's bytes, a link's target
     mode_t mode = 0;      // permission bits
     std::int64_t mtime = 0;
+    long mtimeNanoseconds = 0;
 };
 
 // Path (relative to `root`, as bytes) -> entry, links not followed.
@@ -40,6 +43,7 @@ struct Keeps {
     bool links = true;
     bool modes = true;
     bool times = true;
+    bool nanoseconds = false;  // the part of a time below a second
     // Maps an expected UTF-8 path to the bytes the tool gives it on disk.
     std::function<std::string(const std::string &)> name = [](const std::string &p) { return p; };
     // Leaves out the paths the tool cannot be expected to restore.

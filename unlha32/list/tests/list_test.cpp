@@ -74,15 +74,17 @@ TEST(ListCommand, HasTheShapeTheContentsWindowReads) {
 }
 
 // Every shown name, handed back to "E", extracts that member and no other.
+// A member whose name the locale cannot hold (`renamed`) comes out under a
+// substitute name, and the result says so.
 void ExpectEveryShownNameSelectsItsMember(const std::string &archive, const std::string &listOutput,
-                                          const TempDir &dir) {
+                                          const TempDir &dir, const std::string &renamed = "") {
     std::vector<std::string> names = test::ListedNames(listOutput);
     ASSERT_FALSE(names.empty());
     int round = 0;
     for (const std::string &name : names) {
         const std::string out = dir / ("out" + std::to_string(round++));
         test::CommandResult r = RunInLocale("E " + archive + " " + out + "/ " + name);
-        EXPECT_EQ(r.result, 0) << name << "\n" << r.output;
+        EXPECT_EQ(r.result, name == renamed ? 1 : 0) << name << "\n" << r.output;
         std::vector<std::string> tree = test::TreeOf(out);
         std::size_t files = 0;
         for (const std::string &entry : tree) files += entry.back() != '/';
@@ -119,7 +121,7 @@ TEST(ListCommand, ShiftJisLocaleGetsShiftJisNamesThatWorkBothWays) {
     test::CommandResult one = RunInLocale("E " + dir / "a.lzh" + " " + dir / "sjis/ " + sjisName);
     EXPECT_EQ(one.result, 0) << one.output;
     EXPECT_EQ(test::ReadFile(dir / ("sjis/" + sjisName)), "japanese");  // the file system's name is Shift-JIS too
-    ExpectEveryShownNameSelectsItsMember(dir / "a.lzh", list.output, dir);
+    ExpectEveryShownNameSelectsItsMember(dir / "a.lzh", list.output, dir, "?.txt");
 }
 
 TEST(ListCommand, ListsFromHeadersAloneAndSaysWhenTheArchiveIsBroken) {
