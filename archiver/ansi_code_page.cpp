@@ -1,8 +1,9 @@
 #include "archiver/ansi_code_page.h"
 
+#include "unlha32/platform/charset.h"
+
 #include <cerrno>
 #include <iconv.h>
-#include <langinfo.h>
 #include <vector>
 
 namespace tavnix {
@@ -39,8 +40,9 @@ Converted Convert(const QByteArray &input, const char *from, const char *to) {
 }  // namespace
 
 QByteArray AnsiCodePageName() {
-    const char *name = nl_langinfo(CODESET);
-    return QByteArray(name != nullptr && *name != '\0' ? name : "ANSI_X3.4-1968");
+    // A Shift-JIS locale converts as code page 932, as the archiver library
+    // does: the strict tables lack ① and its kin.
+    return QByteArray::fromStdString(unlha32::LocaleCharset());
 }
 
 QByteArray ToAnsi(const QString &text) {

@@ -14,7 +14,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The locale's character set name, as iconv knows it ("UTF-8", "SHIFT_JIS").
+// The locale's character set name, as iconv knows it ("UTF-8", "CP932" for
+// any Shift-JIS locale).
 QByteArray AnsiCodePageName();
 
 // Unicode text to the code page. Throws CodePageError naming the first

@@ -80,13 +80,14 @@ TEST_F(RunArchiverTest, TheLibrarysResultReachesTheCaller) {
 
 TEST_F(RunArchiverTest, JapaneseCrossesAsShiftJisUnderAShiftJisCodePage) {
     if (std::setlocale(LC_ALL, "ja_JP.SJIS") == nullptr) GTEST_SKIP() << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
-    ASSERT_EQ(AnsiCodePageName(), QByteArray("SHIFT_JIS"));
-    // 日本語ﾌｧｲﾙ in Shift-JIS: full-width kanji and half-width katakana.
-    const std::string sjisName = "\x93\xfa\x96\x7b\x8c\xea\xcc\xa7\xb2\xd9";
+    ASSERT_EQ(AnsiCodePageName(), QByteArray("CP932"));
+    // 日本語ﾌｧｲﾙ①～ in code page 932: full-width kanji, half-width katakana,
+    // and two characters that only 932's form of Shift-JIS has.
+    const std::string sjisName = "\x93\xfa\x96\x7b\x8c\xea\xcc\xa7\xb2\xd9\x87\x40\x81\x60";
     library.SetReply(sjisName + ".lzh", 0);
-    const ArchiverRun run = RunArchiver(QStringLiteral("E 日本語ﾌｧｲﾙ.lzh"));
+    const ArchiverRun run = RunArchiver(QStringLiteral("E 日本語ﾌｧｲﾙ①～.lzh"));
     EXPECT_EQ(library.Command(0), "E " + sjisName + ".lzh");
-    EXPECT_EQ(run.output, QStringLiteral("日本語ﾌｧｲﾙ.lzh"));
+    EXPECT_EQ(run.output, QStringLiteral("日本語ﾌｧｲﾙ①～.lzh"));
 }
 
 TEST_F(RunArchiverTest, ACharacterTheCodePageCannotHoldStopsTheCommandWithItsName) {
