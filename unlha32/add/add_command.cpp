@@ -36,16 +36,20 @@ namespace {
 class Packer {
 public:
     Packer(NameEncoding encoding, const AddSettings &settings, const std::string &spillFolder, ArchiveWriter &writer,
-           WorkerPool &pool, CommandOutput &out)
+           WorkerPool &pool, CommandOutput &out, Progress &progress)
         : encoding_(encoding), settings_(settings), spillFolder_(spillFolder), writer_(writer), out_(out),
-          window_(pool) {}
+          progress_(progress), window_(pool) {}
 
     // `replaced`: an old member of the same name leaves the archive. False
-    // once an entry has failed (said in the output).
+    // once an entry has failed (said in the output). Throws
+    // OperationCancelled once the user asked to stop.
     bool Add(const InputEntry &entry, const std::string &shown, bool replaced) {
+        progress_.Tick();
+        progress_.ThrowIfCancelled();
+        progress_.StartMember(ShownName(entry.name));
         auto result = std::make_shared<PackedMember>();
         window_.Push(Slot{&entry, shown, replaced, result}, [this, result, &entry, shown] {
-            *result = PackEntry(entry, encoding_, settings_, shown, spillFolder_);
+            *result = PackEntry(entry, encoding_, settings_, shown, spillFolder_, progress_);
         });
         while (window_.ShouldSettle()) {
             if (!SettleFront()) return false;
@@ -69,10 +73,12 @@ private:
     };
 
     bool SettleFront() {
-        auto [slot, failure] = window_.PopFront();
+        auto [slot, failure] = window_.PopFront([this] { progress_.Tick(); });
         try {
             if (failure) std::rethrow_exception(failure);
             WritePackedMember(*slot.result, *slot.entry, slot.shown, settings_.headerLevel, writer_);
+        } catch (const OperationCancelled &) {
+            throw;
         } catch (const Error &e) {
             out_.Line("失敗: " + ShownName(slot.entry->name) + " : " + e.what());
             return false;
@@ -88,6 +94,7 @@ private:
     const std::string &spillFolder_;
     ArchiveWriter &writer_;
     CommandOutput &out_;
+    Progress &progress_;
     OrderedWindow<Slot> window_;
 };
 
@@ -173,7 +180,7 @@ void RequireReadsBack(const std::string &path, std::uint64_t firstHeader, std::s
 // Writes the new archive beside the old one and puts it in its place.
 // False once something failed (said in the output): the old archive stays.
 bool Rebuild(Target &target, const InputList &inputs, const AddSettings &settings, LocaleText &locale,
-             CommandOutput &out) {
+             CommandOutput &out, Progress &progress) {
     ArchiveReplacement replacement(target.path, target.shown, target.old);
     ArchiveWriter writer(replacement.DuplicateFd(), target.shown);
     std::unordered_set<std::string> replaced;
@@ -181,7 +188,7 @@ bool Rebuild(Target &target, const InputList &inputs, const AddSettings &setting
     {
         WorkerPool pool(WorkerPool::DefaultThreads());
         const NameEncoding encoding = settings.utf8Names ? NameEncoding::Utf8 : ChooseNameEncoding(inputs.entries);
-        Packer packer(encoding, settings, replacement.Folder(), writer, pool, out);
+        Packer packer(encoding, settings, replacement.Folder(), writer, pool, out, progress);
         for (const InputEntry &entry : inputs.entries) {
             if (!packer.Add(entry, DisplayPath(entry.path, locale), replaced.count(entry.name) != 0)) return false;
         }
@@ -192,6 +199,7 @@ bool Rebuild(Target &target, const InputList &inputs, const AddSettings &setting
     });
     const std::uint64_t prologue = target.existing ? target.existing->PrologueSize() : 0;
     RequireReadsBack(replacement.ReadablePath(), prologue, kept + inputs.entries.size(), target.shown);
+    progress.ThrowIfCancelled();  // the last moment a stop leaves the old archive
     replacement.Commit();
     std::string summary = std::to_string(inputs.entries.size()) + " 個を書庫 " + target.shown + " に入れました。";
     if (target.existing) summary += "元からあった " + std::to_string(kept) + " 個はそのまま残しています。";
@@ -199,7 +207,17 @@ bool Rebuild(Target &target, const InputList &inputs, const AddSettings &setting
     return true;
 }
 
-Result Add(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out) {
+// The bytes of the files to pack, as they were when looked at.
+std::uint64_t InputBytes(const InputList &inputs) {
+    std::uint64_t total = 0;
+    for (const InputEntry &entry : inputs.entries) {
+        if (entry.kind == InputKind::File) total += static_cast<std::uint64_t>(entry.st.st_size);
+    }
+    return total;
+}
+
+Result Add(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out,
+           Progress &progress) {
     if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
     if (args.size() < 2) throw CommandLineError("書庫に入れるファイルまたはフォルダを指定してください。");
     CheckAddSettings(settings);
@@ -217,9 +235,17 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
         out.Line("書庫に入れるファイルがありません。" + target.unchanged);
         return Result::kFailed;
     }
+    progress.Begin(InputBytes(inputs), target.shown, "圧縮");
     try {
-        if (Rebuild(target, inputs, settings, locale, out)) return Result::kSuccess;
+        const bool done = Rebuild(target, inputs, settings, locale, out, progress);
+        progress.End();
+        if (done) return Result::kSuccess;
+    } catch (const OperationCancelled &) {
+        progress.End();
+        out.Line("中止しました。" + target.unchanged);
+        return Result::kCancelled;
     } catch (const Error &e) {
+        progress.End();
         out.Line("失敗: " + std::string(e.what()));
     }
     out.Line(target.unchanged);
@@ -239,8 +265,10 @@ void CheckAddSettings(const AddSettings &settings) {
     }
 }
 
-Result RunAddCommand(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out) {
-    return SayingFailures(out, [&] { return Add(args, settings, out); });
+Result RunAddCommand(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out,
+                     Progress *progress) {
+    Progress silent;
+    return SayingFailures(out, [&] { return Add(args, settings, out, progress != nullptr ? *progress : silent); });
 }
 
 }  // namespace unlha32

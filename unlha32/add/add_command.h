@@ -15,6 +15,7 @@
 #include "unlha32/add/add_settings.h"
 #include "unlha32/base/result.h"
 #include "unlha32/pipeline/command_output.h"
+#include "unlha32/pipeline/progress.h"
 
 namespace unlha32 {
 
@@ -22,7 +23,10 @@ namespace unlha32 {
 // recursively, symbolic links stored as links), in the caller's character
 // set. Each path is stored relative to its own parent folder: "/d/a.txt" as
 // "a.txt", "/d/sub" as "sub" and "sub/...". Returns kSuccess only when every
-// path was packed and the archive is in place. Never throws.
-Result RunAddCommand(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out);
+// path was packed and the archive is in place. `progress`, when given,
+// hears of the bytes read; its stop leaves the archive as it was (a new one
+// is not made) and gives kCancelled. Never throws.
+Result RunAddCommand(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out,
+                     Progress *progress = nullptr);
 
 }  // namespace unlha32

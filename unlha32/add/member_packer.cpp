@@ -22,7 +22,9 @@ namespace {
 // A file's bytes, counted and checksummed on their way out.
 class FileSource : public ByteSource {
 public:
-    FileSource(const std::string &path, const std::string &shown) : shown_(shown) {
+    // `progress`, when given, counts the bytes read.
+    FileSource(const std::string &path, const std::string &shown, Progress *progress = nullptr)
+        : shown_(shown), progress_(progress) {
         fd_ = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         if (!fd_.Valid()) throw SystemFailure(shown, "を開けません", errno);
     }
@@ -32,6 +34,7 @@ public:
             const ssize_t n = ::read(fd_.Get(), buffer, max);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) throw SystemFailure(shown_, "を読み込めません", errno);
+            if (progress_ != nullptr) progress_->Count(static_cast<std::uint64_t>(n));
             crc_ = Crc16(crc_, buffer, static_cast<std::size_t>(n));
             count_ += static_cast<std::uint64_t>(n);
             return static_cast<std::size_t>(n);
@@ -43,6 +46,7 @@ public:
 
 private:
     const std::string &shown_;
+    Progress *progress_;
     UniqueFd fd_;
     std::uint16_t crc_ = 0;
     std::uint64_t count_ = 0;
@@ -125,12 +129,12 @@ MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding) {
 }
 
 PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const AddSettings &settings,
-                       const std::string &shown, const std::string &spillFolder) {
+                       const std::string &shown, const std::string &spillFolder, Progress &progress) {
     PackedMember member;
     member.header = HeaderFor(entry, encoding);
     if (entry.kind != InputKind::File) return member;
 
-    FileSource source(entry.path, shown);
+    FileSource source(entry.path, shown, &progress);
     if (settings.method == InfoOf(Method::Lh0).id || entry.st.st_size == 0) {
         ReadToEnd(source);
     } else {

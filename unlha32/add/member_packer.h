@@ -11,6 +11,7 @@
 #include "unlha32/add/spill_buffer.h"
 #include "unlha32/format/archive_writer.h"
 #include "unlha32/format/member_header.h"
+#include "unlha32/pipeline/progress.h"
 
 namespace unlha32 {
 
@@ -36,10 +37,11 @@ MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding);
 // Reads `entry` (a file) and compresses it with the settings' method; a file
 // that does not shrink is kept for storing as -lh0-. Folders and links need
 // no reading. `shown` names the file in messages; `spillFolder` takes large
-// compressed data for a while. Throws Error saying what failed. Safe to call
-// from several threads at once.
+// compressed data for a while. The bytes read count as `progress`, which
+// stops the packing with OperationCancelled once the user asks. Throws Error
+// saying what failed. Safe to call from several threads at once.
 PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const AddSettings &settings,
-                       const std::string &shown, const std::string &spillFolder);
+                       const std::string &shown, const std::string &spillFolder, Progress &progress);
 
 // Appends the member's header and data at `level`. A stored file is read
 // again and must give the same bytes (length and CRC) as when it was packed.

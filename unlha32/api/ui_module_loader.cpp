@@ -1,9 +1,12 @@
 #include "unlha32/api/ui_module_loader.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "unlha32/pipeline/progress_text.h"
+#include "unlha32/pipeline/terminal_progress.h"
 #include "unlha32/ui/ui_module.h"
 
 namespace unlha32 {
@@ -49,7 +52,57 @@ private:
     WindowHandle owner_;
 };
 
+// The module's window, opened at the first report; where it cannot be
+// shown after all, the terminal line (if any) takes its place.
+class ModuleProgressView final : public ProgressView {
+public:
+    ModuleProgressView(WindowHandle owner, std::unique_ptr<ProgressView> fallback)
+        : owner_(owner), fallback_(std::move(fallback)) {}
+
+    bool Show(const ProgressReport &report) override {
+        if (!opened_) Open();
+        if (window_ == nullptr) return fallback_ != nullptr && fallback_->Show(report);
+        const std::string title = report.action + "中 - " + report.archive;
+        const std::string amounts = SizeText(report.doneBytes) + " / " + SizeText(report.totalBytes);
+        const std::string speed = SpeedText(report);
+        const std::string timeLeft = TimeLeftText(report);
+        const UnlhaUiProgressState state{title.c_str(),  report.archive.c_str(), report.member.c_str(),
+                                         amounts.c_str(), speed.c_str(),          timeLeft.c_str(),
+                                         PercentDone(report) * 10};
+        return show_(window_, &state) != 0;
+    }
+
+    void Close() override {
+        if (window_ != nullptr) close_(window_);
+        window_ = nullptr;
+        if (fallback_ != nullptr && opened_) fallback_->Close();
+    }
+
+private:
+    void Open() {
+        opened_ = true;
+        auto open = reinterpret_cast<UnlhaUiProgressOpenFunction>(UiModuleSymbol(kUnlhaUiProgressOpenSymbol));
+        show_ = reinterpret_cast<UnlhaUiProgressShowFunction>(UiModuleSymbol(kUnlhaUiProgressShowSymbol));
+        close_ = reinterpret_cast<UnlhaUiProgressCloseFunction>(UiModuleSymbol(kUnlhaUiProgressCloseSymbol));
+        if (open != nullptr && show_ != nullptr && close_ != nullptr) window_ = open(owner_);
+    }
+
+    WindowHandle owner_;
+    std::unique_ptr<ProgressView> fallback_;
+    bool opened_ = false;
+    void *window_ = nullptr;
+    UnlhaUiProgressShowFunction show_ = nullptr;
+    UnlhaUiProgressCloseFunction close_ = nullptr;
+};
+
 }  // namespace
+
+std::unique_ptr<ProgressView> MakeProgressView(WindowHandle owner) {
+    std::unique_ptr<ProgressView> terminal;
+    if (::isatty(STDERR_FILENO) == 1) terminal = std::make_unique<TerminalProgress>(STDERR_FILENO);
+    if (HostRunsQtWidgets()) return std::make_unique<ModuleProgressView>(owner, std::move(terminal));
+    return terminal;
+}
 
 std::unique_ptr<OverwritePrompt> MakeOverwritePrompt(WindowHandle owner) {
     if (HostRunsQtWidgets()) {

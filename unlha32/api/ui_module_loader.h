@@ -6,6 +6,7 @@
 
 #include "unlha32/api/unlha32.h"
 #include "unlha32/extract/overwrite_question.h"
+#include "unlha32/pipeline/progress.h"
 
 namespace unlha32 {
 
@@ -14,6 +15,12 @@ namespace unlha32 {
 // display; otherwise nobody, and existing files are kept (the output says
 // so).
 std::unique_ptr<OverwritePrompt> MakeOverwritePrompt(WindowHandle owner);
+
+// What shows a long command's progress: the Qt module's window inside a Qt
+// Widgets program with a real display (the module is loaded at the first
+// report, so short work and "L" never load it); else one line on standard
+// error when it is a terminal; else nothing.
+std::unique_ptr<ProgressView> MakeProgressView(WindowHandle owner);
 
 // UnlhaConfigDialog's work, through the module; UNLHA32_DIALOG_FAILED where
 // the module is missing (a build without Qt).

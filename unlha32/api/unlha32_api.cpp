@@ -2,7 +2,10 @@
 // name. Nothing thrown inside ever crosses this boundary.
 #include "unlha32/api/unlha32.h"
 
+#include <unistd.h>
+
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "unlha32/api/ui_module_loader.h"
@@ -10,6 +13,7 @@
 #include "unlha32/dispatch/run_command.h"
 #include "unlha32/pipeline/command_output.h"
 #include "unlha32/platform/charset.h"
+#include "unlha32/platform/interrupt_guard.h"
 #include "unlha32/settings/library_version.h"
 #include "unlha32/settings/settings_file.h"
 
@@ -49,7 +53,13 @@ extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t s
             // dialog counts from the next command on, whoever calls it.
             const unlha32::LibrarySettings settings = unlha32::LoadLibrarySettings();
             auto prompt = unlha32::MakeOverwritePrompt(owner);
-            result = unlha32::RunCommand(std::string_view(command), *prompt, out, settings);
+            const auto view = unlha32::MakeProgressView(owner);
+            unlha32::Progress progress(view.get());
+            // Ctrl+C stops the work the safe way where the progress is a
+            // terminal's line (the command line's own case).
+            std::optional<unlha32::InterruptGuard> interrupt;
+            if (view != nullptr && ::isatty(STDERR_FILENO) == 1) interrupt.emplace(progress.CancelFlag());
+            result = unlha32::RunCommand(std::string_view(command), *prompt, out, settings, &progress);
         }
         unlha32::WriteOutputBuffer(out.Text(), output, size);
         return static_cast<int>(result);

@@ -53,4 +53,10 @@ public:
     using Error::Error;
 };
 
+// The user stopped the command (the progress window's 中止, Ctrl+C).
+class OperationCancelled : public Error {
+public:
+    OperationCancelled() : Error("中止しました。") {}
+};
+
 }  // namespace unlha32

@@ -24,7 +24,8 @@ bool IsFile(const std::string &path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Result RunList(const std::vector<std::string> &args, const LibrarySettings &, OverwritePrompt &, CommandOutput &out) {
+Result RunList(const std::vector<std::string> &args, const LibrarySettings &, OverwritePrompt &, CommandOutput &out,
+               Progress *) {
     if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
     std::string archive = args[0];
     if (args.size() > 1) {
@@ -39,23 +40,24 @@ Result RunList(const std::vector<std::string> &args, const LibrarySettings &, Ov
 }
 
 Result RunExtract(const std::vector<std::string> &args, const LibrarySettings &settings, OverwritePrompt &prompt,
-               CommandOutput &out) {
+                  CommandOutput &out, Progress *progress) {
     const ExtractOptions options{settings.existingFiles, settings.keepFolders};
-    return ExtractArchive(ParseExtractArguments(args), prompt, out, options);
+    return ExtractArchive(ParseExtractArguments(args), prompt, out, options, progress);
 }
 
 Result RunAdd(const std::vector<std::string> &args, const LibrarySettings &settings, OverwritePrompt &,
-           CommandOutput &out) {
+              CommandOutput &out, Progress *progress) {
     AddSettings add;
     add.method = std::string(InfoOf(settings.method).id);
     add.headerLevel = settings.headerLevel;
     add.utf8Names = settings.nameCharset == NewNameCharset::Utf8;
-    return RunAddCommand(args, add, out);
+    return RunAddCommand(args, add, out, progress);
 }
 
 struct CommandEntry {
     char letter;
-    Result (*run)(const std::vector<std::string> &, const LibrarySettings &, OverwritePrompt &, CommandOutput &);
+    Result (*run)(const std::vector<std::string> &, const LibrarySettings &, OverwritePrompt &, CommandOutput &,
+                  Progress *);
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -67,11 +69,11 @@ constexpr CommandEntry kCommands[] = {
 }  // namespace
 
 Result RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out,
-               const LibrarySettings &settings) {
+                  const LibrarySettings &settings, Progress *progress) {
     return SayingFailures(out, [&] {
         ParsedCommand command = ParseCommand(commandLine);
         for (const CommandEntry &entry : kCommands) {
-            if (entry.letter == command.letter) return entry.run(command.args, settings, prompt, out);
+            if (entry.letter == command.letter) return entry.run(command.args, settings, prompt, out, progress);
         }
         throw CommandLineError(std::string("コマンド「") + command.letter +
                                "」は不明です。L (一覧)、E (展開) または A (追加) を指定してください。");

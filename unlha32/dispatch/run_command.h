@@ -6,6 +6,7 @@
 #include "unlha32/base/result.h"
 
 #include "unlha32/pipeline/command_output.h"
+#include "unlha32/pipeline/progress.h"
 #include "unlha32/extract/overwrite_question.h"
 #include "unlha32/settings/library_settings.h"
 
@@ -15,7 +16,8 @@ namespace unlha32 {
 // (the user's, read by the caller once per command). Never throws: every
 // failure, bad command lines included, ends up as words in `out` and a
 // non-zero result.
+// `progress`, when given, follows "E" and "A" and can stop them.
 Result RunCommand(std::string_view commandLine, OverwritePrompt &prompt, CommandOutput &out,
-               const LibrarySettings &settings = {});
+                  const LibrarySettings &settings = {}, Progress *progress = nullptr);
 
 }  // namespace unlha32

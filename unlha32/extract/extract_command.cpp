@@ -22,6 +22,7 @@
 #include "unlha32/extract/member_selector.h"
 #include "unlha32/base/printable_text.h"
 #include "unlha32/pipeline/ordered_window.h"
+#include "unlha32/pipeline/progress.h"
 #include "unlha32/pipeline/worker_pool.h"
 #include "unlha32/format/archive_reader.h"
 #include "unlha32/format/member_names.h"
@@ -40,11 +41,14 @@ struct Member {
     SelectableMember names;  // UTF-8 name and shown name
 };
 
-// Counts and checksums the bytes on their way into the file.
+// Counts and checksums the bytes on their way into the file, and counts
+// them as the command's progress (which stops the decoding once the user
+// asked to stop).
 class CheckingSink : public ByteSink {
 public:
-    explicit CheckingSink(ByteSink &inner) : inner_(inner) {}
+    CheckingSink(ByteSink &inner, Progress &progress) : inner_(inner), progress_(progress) {}
     void Write(const std::uint8_t *data, std::size_t size) override {
+        progress_.Count(size);
         crc_ = Crc16(crc_, data, size);
         count_ += size;
         inner_.Write(data, size);
@@ -54,6 +58,7 @@ public:
 
 private:
     ByteSink &inner_;
+    Progress &progress_;
     std::uint16_t crc_ = 0;
     std::uint64_t count_ = 0;
 };
@@ -86,8 +91,9 @@ std::string CodePoints(const std::vector<std::uint32_t> &codePoints) {
 FileTime TimeOf(const MemberHeader &header) { return {header.mtime, header.mtimeNanoseconds}; }
 
 // Decodes the member's data into `out`, checking its length and CRC on the way.
-void DecodeChecked(ByteSink &out, int archiveFd, const std::string &archivePath, const MemberHeader &header) {
-    CheckingSink sink(out);
+void DecodeChecked(ByteSink &out, int archiveFd, const std::string &archivePath, const MemberHeader &header,
+                   Progress &progress) {
+    CheckingSink sink(out, progress);
     ArchiveRangeSource source(archiveFd, archivePath, header.dataOffset, header.compressedSize);
     DecodeMember(header.method, source, header.originalSize, sink);
     if (sink.Count() != header.originalSize) throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
@@ -95,8 +101,9 @@ void DecodeChecked(ByteSink &out, int archiveFd, const std::string &archivePath,
 }
 
 // Decodes the member's data into its pending file.
-void DecodeInto(PendingFile &file, int archiveFd, const std::string &archivePath, const MemberHeader &header) {
-    DecodeChecked(file, archiveFd, archivePath, header);
+void DecodeInto(PendingFile &file, int archiveFd, const std::string &archivePath, const MemberHeader &header,
+                Progress &progress) {
+    DecodeChecked(file, archiveFd, archivePath, header, progress);
     file.Flush();
 }
 
@@ -117,14 +124,16 @@ public:
 class Extractor {
 public:
     Extractor(TargetDirectory &target, const ExtractOptions &options, OverwritePrompt &prompt, CommandOutput &out,
-              int archiveFd, const std::string &archivePath, WorkerPool &pool)
-        : target_(target), options_(options), overwrite_(options.existingFiles, prompt), out_(out), archiveFd_(archiveFd), archivePath_(archivePath),
+              int archiveFd, const std::string &archivePath, WorkerPool &pool, Progress &progress)
+        : target_(target), options_(options), overwrite_(options.existingFiles, prompt), out_(out), progress_(progress),
+          archiveFd_(archiveFd), archivePath_(archivePath),
           charset_(LocaleCharset()), window_(pool) {
         if (::fstat(archiveFd, &archiveIdentity_) != 0) throw SystemFailure(archivePath, "を調べられません", errno);
     }
 
     void Add(std::unique_ptr<Member> member) {
-        if (overwrite_.Cancelled()) {
+        progress_.Tick();
+        if (Cancelled()) {
             ++notDone_;
             return;
         }
@@ -133,6 +142,8 @@ public:
         std::function<void()> decoding;
         try {
             decoding = Start(slot);
+        } catch (const OperationCancelled &) {
+            slot.outcome = Outcome::Stopped;
         } catch (const Error &e) {
             slot.failure = e.what();
         }
@@ -152,10 +163,17 @@ public:
     // Extracted under another name: the locale has no form for theirs.
     std::uint64_t Renamed() const { return renamed_; }
     std::uint64_t NotDone() const { return notDone_; }
-    bool Cancelled() const { return overwrite_.Cancelled(); }
+    bool Cancelled() const { return overwrite_.Cancelled() || progress_.Cancelled(); }
 
 private:
-    enum class Outcome { Pending, Extracted, Kept, Cancelled, Left };  // Left: a folder not made, said nowhere
+    // Left: a folder not made, said nowhere. Stopped: cut off by the user's stop.
+    enum class Outcome { Pending, Extracted, Kept, Cancelled, Stopped, Left };
+
+    // What the worker's decoding came to.
+    struct DecodeOutcome {
+        std::string failure;
+        bool cancelled = false;
+    };
 
     struct Slot {
         std::unique_ptr<Member> member;  // the worker reads its header
@@ -164,7 +182,7 @@ private:
         std::string path;  // joined components of a file being decoded
         std::unique_ptr<PendingFile> file;  // a file being decoded
         bool replace = false;
-        std::unique_ptr<std::string> decodeFailure = std::make_unique<std::string>();  // set by the worker
+        std::unique_ptr<DecodeOutcome> decoded = std::make_unique<DecodeOutcome>();  // set by the worker
         Outcome outcome = Outcome::Pending;
         std::string failure;
     };
@@ -238,7 +256,7 @@ private:
                 throw UnsupportedMethod("圧縮方式 " + ShownText(header.method) + " には対応していません。");
             }
             DiscardingSink discard;
-            DecodeChecked(discard, archiveFd_, archivePath_, header);
+            DecodeChecked(discard, archiveFd_, archivePath_, header, progress_);
         }
         target_.MakeDirectory(safe.components, ArchivedMode(header), TimeOf(header));
         slot.outcome = Outcome::Extracted;
@@ -268,30 +286,37 @@ private:
         if (!Proceeds(replacement, slot)) return {};
         slot.replace = replacement == Replacement::Replace;
         slot.file = target_.BeginFile(safe.components);
+        progress_.StartMember(slot.member->names.shown);
         PendingFile *file = slot.file.get();
-        std::string *failure = slot.decodeFailure.get();
+        DecodeOutcome *outcome = slot.decoded.get();
         const int fd = archiveFd_;
         const std::string *archivePath = &archivePath_;
-        return [file, failure, fd, archivePath, &header] {
+        Progress *progress = &progress_;
+        return [file, outcome, fd, archivePath, &header, progress] {
             // The reason travels back as words: an exception object stays on
             // the thread that threw it.
             try {
-                DecodeInto(*file, fd, *archivePath, header);
+                DecodeInto(*file, fd, *archivePath, header, *progress);
+            } catch (const OperationCancelled &) {
+                outcome->cancelled = true;
             } catch (const std::bad_alloc &) {
-                *failure = "メモリが足りません。";
+                outcome->failure = "メモリが足りません。";
             } catch (const std::exception &e) {
-                *failure = e.what();
-                if (failure->empty()) *failure = "展開できませんでした。";
+                outcome->failure = e.what();
+                if (outcome->failure.empty()) outcome->failure = "展開できませんでした。";
             }
         };
     }
 
     // Waits for the oldest member, gives its file its name, and says how it went.
     void SettleFront() {
-        Slot slot = std::move(window_.PopFront().slot);  // the decoding never throws: it keeps its words
+        // The decoding never throws: it keeps its words.
+        Slot slot = std::move(window_.PopFront([this] { progress_.Tick(); }).slot);
         if (slot.file) {
-            if (!slot.decodeFailure->empty()) {
-                slot.failure = *slot.decodeFailure;
+            if (slot.decoded->cancelled) {
+                slot.outcome = Outcome::Stopped;
+            } else if (!slot.decoded->failure.empty()) {
+                slot.failure = slot.decoded->failure;
             } else {
                 try {
                     slot.file->Commit(ArchivedMode(slot.member->header), TimeOf(slot.member->header), slot.replace);
@@ -322,6 +347,10 @@ private:
             case Outcome::Kept:
                 ++kept_;
                 out_.Line("残す: " + shown + " : 同じ名前のファイルが既にあるため、上書きせずに残しました。");
+                break;
+            case Outcome::Stopped:
+                ++notDone_;
+                out_.Line("中止: " + shown + " : 途中で中止したため、展開していません。");
                 break;
             case Outcome::Cancelled:
                 ++notDone_;
@@ -373,6 +402,7 @@ private:
     const ExtractOptions &options_;
     OverwriteRule overwrite_;
     CommandOutput &out_;
+    Progress &progress_;
     int archiveFd_;
     const std::string &archivePath_;
     struct stat archiveIdentity_ {};  // the archive's device and inode
@@ -430,11 +460,9 @@ std::uint64_t DeclaredBytes(const std::string &archivePath, MemberSelector &sele
 // cannot fit in the free space of the target's file system (a few bytes of
 // archive can declare terabytes). Declared sizes can lie the other way too:
 // a full disk during the extraction is still met file by file.
-std::optional<std::string> SpaceRefusal(const std::string &archivePath, MemberSelector &selector, bool everything,
-                                        LocaleText &locale, const TargetDirectory &target) {
+std::optional<std::string> SpaceRefusal(std::uint64_t needed, const TargetDirectory &target) {
     const std::optional<std::uint64_t> free = FreeBytes(target.RootFd());
     if (!free) return std::nullopt;
-    const std::uint64_t needed = DeclaredBytes(archivePath, selector, everything, locale);
     if (needed <= *free) return std::nullopt;
     return "失敗: 展開先の空き容量が足りません (必要 " + std::to_string(needed) + " バイト、空き " +
            std::to_string(*free) + " バイト)。何も展開していません。";
@@ -443,7 +471,7 @@ std::optional<std::string> SpaceRefusal(const std::string &archivePath, MemberSe
 }  // namespace
 
 Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out,
-                   const ExtractOptions &options) {
+                      const ExtractOptions &options, Progress *progressOrNull) {
     LocaleText locale;
     std::vector<std::string> patterns;
     for (const std::string &argument : arguments.members) patterns.push_back(ArgumentText(argument, locale));
@@ -465,17 +493,21 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
 
     const std::string directory = arguments.directory ? *arguments.directory : ArchiveDirectory(arguments.archive);
     TargetDirectory target(directory);
-    if (std::optional<std::string> refusal = SpaceRefusal(arguments.archive, selector, patterns.empty(), locale, target)) {
+    const std::uint64_t declared = DeclaredBytes(arguments.archive, selector, patterns.empty(), locale);
+    if (std::optional<std::string> refusal = SpaceRefusal(declared, target)) {
         out.Line(*refusal);
         return Result::kFailed;
     }
+    Progress silent;
+    Progress &progress = progressOrNull != nullptr ? *progressOrNull : silent;
+    progress.Begin(declared, locale.ToUtf8(arguments.archive), "展開");
     WorkerPool pool(WorkerPool::DefaultThreads());
     std::uint64_t extracted = 0, failed = 0, kept = 0, notDone = 0, renamed = 0;
     bool cancelled = false;
     std::string readFailure;
     {
         // Member data comes from the very file whose headers are read.
-        Extractor extractor(target, options, prompt, out, reader.File().Fd(), arguments.archive, pool);
+        Extractor extractor(target, options, prompt, out, reader.File().Fd(), arguments.archive, pool, progress);
         try {
             while (std::optional<MemberHeader> header = reader.Next()) {
                 std::unique_ptr<Member> member = Describe(std::move(*header), locale);
@@ -503,7 +535,9 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
         out.Line("失敗: " + ShownText(unused) + " : 書庫にこの名前のファイルはありません。");
     }
     if (!readFailure.empty()) out.Line("失敗: 書庫を最後まで読めません: " + readFailure);
-    out.Line(ExtractionSummary(extracted, failed, kept, notDone, renamed));
+    progress.End();
+    out.Line((progress.Cancelled() ? std::string("中止しました。") : std::string()) +
+             ExtractionSummary(extracted, failed, kept, notDone, renamed));
     Result result = Result::kSuccess;
     if (kept > 0) result = Worse(result, Result::kKept);
     // A file under another name than its member's is not what was asked for.

@@ -14,6 +14,7 @@
 #include "unlha32/base/result.h"
 #include "unlha32/extract/extract_arguments.h"
 #include "unlha32/pipeline/command_output.h"
+#include "unlha32/pipeline/progress.h"
 #include "unlha32/extract/overwrite_question.h"
 #include "unlha32/settings/library_settings.h"
 
@@ -30,8 +31,10 @@ struct ExtractOptions {
 };
 
 // `arguments` in the caller's character set (file-system paths stay bytes;
-// member names are read as text).
+// member names are read as text). `progress`, when given, hears of the bytes
+// decoded, and its stop ends the extraction: members done stay, the ones in
+// work leave nothing, and the result is kCancelled.
 Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt, CommandOutput &out,
-                   const ExtractOptions &options = {});
+                      const ExtractOptions &options = {}, Progress *progress = nullptr);
 
 }  // namespace unlha32

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -52,12 +53,17 @@ public:
 
     bool Empty() const { return entries_.empty(); }
 
-    // Takes the oldest slot once its work has ended.
-    Settled PopFront() {
+    // Takes the oldest slot once its work has ended; `whileWaiting` runs
+    // every few hundredths of a second until then (the progress shown, the
+    // user's stop heard).
+    Settled PopFront(const std::function<void()> &whileWaiting = {}) {
         Entry entry = std::move(entries_.front());
         entries_.pop_front();
         Settled settled{std::move(entry.slot), nullptr};
         if (entry.work.valid()) {
+            if (whileWaiting) {
+                while (entry.work.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) whileWaiting();
+            }
             try {
                 entry.work.get();
             } catch (...) {

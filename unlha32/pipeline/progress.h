@@ -1,0 +1,88 @@
+// How far a long command has come, and the user's wish to stop it. The
+// commands count bytes of work from any thread; the calling thread ticks,
+// and the view (a window, a terminal line) hears of it at most ten times a
+// second, and only once the work has run for half a second.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace unlha32 {
+
+// What a view shows.
+struct ProgressReport {
+    std::uint64_t doneBytes = 0;
+    std::uint64_t totalBytes = 0;
+    std::string action;                 // "展開" or "圧縮"
+    std::string archive;                // UTF-8: the archive's name as the user gave it
+    std::string member;                 // UTF-8: the member in work
+    double bytesPerSecond = 0;          // 0 until it can be told
+    std::optional<double> secondsLeft;  // unknown at first
+};
+
+class ProgressView {
+public:
+    virtual ~ProgressView() = default;
+    // The first call opens the view. True when the user asks to stop.
+    virtual bool Show(const ProgressReport &report) = 0;
+    // The work has ended: the view goes away (only called after a Show).
+    virtual void Close() = 0;
+};
+
+// The pure arithmetic of a report: a rate from the bytes and the time they
+// took, and from it the time left.
+ProgressReport MakeReport(std::uint64_t done, std::uint64_t total, double elapsedSeconds);
+
+class Progress {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    static constexpr std::chrono::milliseconds kFirstShow{500};
+    static constexpr std::chrono::milliseconds kInterval{100};
+
+    // `view` may be null: then only the cancel flag counts.
+    explicit Progress(ProgressView *view = nullptr, Clock clock = std::chrono::steady_clock::now);
+    ~Progress();  // closes the view if it was shown
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
+
+    // The whole work, in bytes, on the archive named so; `action` says what
+    // the work is ("展開", "圧縮"). The clock starts here.
+    void Begin(std::uint64_t totalBytes, const std::string &archiveShown, const std::string &action);
+    void StartMember(const std::string &shownName);
+
+    // Any thread: bytes of work done. Throws OperationCancelled once the user
+    // asked to stop, so that the work in hand ends there.
+    void Count(std::uint64_t bytes);
+    void ThrowIfCancelled() const;
+    bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+    void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+    // For a signal handler: the flag itself (lock-free, so safe to set there).
+    std::atomic<bool> &CancelFlag() { return cancelled_; }
+
+    // The calling thread, often: tells the view when it is time.
+    void Tick();
+    // The work has ended: closes the view.
+    void End();
+
+    std::uint64_t Done() const { return done_.load(std::memory_order_relaxed); }
+
+private:
+    ProgressView *view_;
+    Clock clock_;
+    std::chrono::steady_clock::time_point start_{};
+    std::chrono::steady_clock::time_point lastShow_{};
+    std::uint64_t total_ = 0;
+    std::string archive_;
+    std::string action_;
+    std::string member_;
+    bool begun_ = false;
+    bool shown_ = false;
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<bool> cancelled_{false};
+};
+
+}  // namespace unlha32

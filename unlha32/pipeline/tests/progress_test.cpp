@@ -1,0 +1,147 @@
+// The progress arithmetic and its pace, without any window: a clock that
+// the test moves by hand, and a view that records what it was told.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "unlha32/base/error.h"
+#include "unlha32/pipeline/progress.h"
+#include "unlha32/pipeline/progress_text.h"
+#include "unlha32/pipeline/terminal_progress.h"
+
+namespace unlha32 {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct FakeClock {
+    std::chrono::steady_clock::time_point now{};
+    Progress::Clock Get() {
+        return [this] { return now; };
+    }
+};
+
+struct RecordingView : ProgressView {
+    std::vector<ProgressReport> shown;
+    int closed = 0;
+    std::size_t stopAt = 0;  // asks to stop at this Show (1-based); 0 never
+    bool Show(const ProgressReport &report) override {
+        shown.push_back(report);
+        return shown.size() == stopAt;
+    }
+    void Close() override { ++closed; }
+};
+
+TEST(Progress, ShortWorkShowsNothingAndLongWorkAtMostTenTimesASecond) {
+    FakeClock clock;
+    RecordingView view;
+    {
+        Progress progress(&view, clock.Get());
+        progress.Begin(1000, "a.lzh", "展開");
+        for (int i = 0; i < 49; ++i) {  // 490 ms of ticks every 10 ms: nothing yet
+            clock.now += 10ms;
+            progress.Tick();
+        }
+        EXPECT_TRUE(view.shown.empty());
+        for (int i = 0; i < 151; ++i) {  // to 2 s: one report at 0.5 s, then one every 100 ms
+            clock.now += 10ms;
+            progress.Count(1);
+            progress.Tick();
+        }
+        EXPECT_EQ(view.shown.size(), 16u);
+        EXPECT_EQ(view.closed, 0);
+    }
+    EXPECT_EQ(view.closed, 1) << "the end takes the view away";
+
+    RecordingView quiet;
+    {
+        Progress progress(&quiet, clock.Get());
+        progress.Begin(1000, "a.lzh", "展開");
+        clock.now += 400ms;
+        progress.Tick();
+    }
+    EXPECT_TRUE(quiet.shown.empty());
+    EXPECT_EQ(quiet.closed, 0) << "a view never shown is never closed";
+}
+
+TEST(Progress, ReportsRateTimeLeftAndTheMemberInWork) {
+    FakeClock clock;
+    RecordingView view;
+    Progress progress(&view, clock.Get());
+    progress.Begin(10'000'000, "big.lzh", "圧縮");
+    progress.StartMember("dir/file.bin");
+    clock.now += 2s;
+    progress.Count(4'000'000);
+    progress.Tick();
+    ASSERT_EQ(view.shown.size(), 1u);
+    const ProgressReport &r = view.shown[0];
+    EXPECT_EQ(r.archive, "big.lzh");
+    EXPECT_EQ(r.action, "圧縮");
+    EXPECT_EQ(r.member, "dir/file.bin");
+    EXPECT_DOUBLE_EQ(r.bytesPerSecond, 2'000'000.0);
+    ASSERT_TRUE(r.secondsLeft.has_value());
+    EXPECT_DOUBLE_EQ(*r.secondsLeft, 3.0);
+    EXPECT_EQ(PercentDone(r), 40);
+}
+
+TEST(Progress, TheViewsStopCancelsAndCountingThenThrows) {
+    FakeClock clock;
+    RecordingView view;
+    view.stopAt = 2;
+    Progress progress(&view, clock.Get());
+    progress.Begin(100, "a.lzh", "展開");
+    clock.now += 600ms;
+    progress.Tick();
+    EXPECT_FALSE(progress.Cancelled());
+    EXPECT_NO_THROW(progress.Count(1));
+    clock.now += 100ms;
+    progress.Tick();
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_THROW(progress.Count(1), OperationCancelled);
+    EXPECT_THROW(progress.ThrowIfCancelled(), OperationCancelled);
+}
+
+TEST(ProgressText, SizesTimesAndTheTerminalLine) {
+    struct SizeCase {
+        std::uint64_t bytes;
+        const char *text;
+    };
+    for (const SizeCase c : {SizeCase{0, "0 B"}, {1023, "1023 B"}, {1024, "1.0 KB"}, {1536, "1.5 KB"},
+                             {5u << 20, "5.0 MB"}, {3ull << 30, "3.0 GB"}}) {
+        EXPECT_EQ(SizeText(c.bytes), c.text) << c.bytes;
+    }
+    EXPECT_EQ(DurationText(0), "0:00");
+    EXPECT_EQ(DurationText(6.2), "0:07") << "time left rounds up";
+    EXPECT_EQ(DurationText(754), "12:34");
+    EXPECT_EQ(DurationText(3723), "1:02:03");
+
+    ProgressReport unknown = MakeReport(0, 300 << 20, 0.1);
+    EXPECT_EQ(ProgressLine(unknown), "  0%  0 B / 300.0 MB") << "no rate before there is one";
+    ProgressReport known = MakeReport(150 << 20, 300 << 20, 2.0);
+    EXPECT_EQ(ProgressLine(known), " 50%  150.0 MB / 300.0 MB  75.0 MB/秒  残り 0:02");
+    ProgressReport empty = MakeReport(0, 0, 1.0);
+    EXPECT_EQ(PercentDone(empty), 0);
+}
+
+TEST(TerminalProgress, RedrawsOneLineInPlaceAndClearsIt) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    {
+        TerminalProgress terminal(pipeFds[1]);
+        terminal.Show(MakeReport(1 << 20, 2 << 20, 1.0));
+        terminal.Show(MakeReport(2 << 20, 2 << 20, 2.0));
+        terminal.Close();
+    }
+    close(pipeFds[1]);
+    std::string written;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    EXPECT_EQ(written.find('\n'), std::string::npos) << "one line, redrawn";
+    EXPECT_NE(written.find("\r 50%  1.0 MB / 2.0 MB"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r100%  2.0 MB / 2.0 MB"), std::string::npos) << written;
+    EXPECT_EQ(written.substr(written.size() - 4), "\r\x1b[K") << "the line is cleared at the end";
+}
+
+}  // namespace
+}  // namespace unlha32
