@@ -1,0 +1,51 @@
+// "A" stopped by the user while it packs: the archive stays byte for byte as
+// it was, a new one is not made, and no temporary file is left.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "pack_fixture.h"
+#include "unlha32/add/add_command.h"
+#include "unlha32/test_support/progress_probe.h"
+#include "unlha32/test_support/test_archive.h"
+
+namespace unlha32::test {
+namespace {
+
+std::string Noise(std::size_t size) {
+    std::string out(size, '\0');
+    std::uint64_t x = 88172645463325252ull;
+    for (char &c : out) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        c = static_cast<char>(x >> 24);
+    }
+    return out;
+}
+
+TEST(AddCancel, LeavesTheArchiveAsItWasAndMakesNoNewOne) {
+    TempDir dir;
+    WriteFile(dir / "small.txt", "kept as it is");
+    WriteFile(dir / "big.bin", Noise(60u << 20));
+    ASSERT_EQ(Pack({dir / "old.lzh", dir / "small.txt"}, {}), 0);
+    const std::string before = Slurp(dir / "old.lzh");
+
+    for (const std::string archive : {dir / "old.lzh", dir / "new.lzh"}) {
+        SCOPED_TRACE(archive);
+        // The stop comes once some of the big file has been read.
+        ProgressProbe probe([](const ProgressReport &r) { return r.doneBytes > 0; });
+        Progress progress(&probe, probe.Clock());
+        CommandOutput out;
+        const Result result = RunAddCommand({archive, dir / "big.bin", dir / "small.txt"}, {}, out, &progress);
+        EXPECT_EQ(result, Result::kCancelled) << out.Text();
+        EXPECT_NE(out.Text().find("中止しました。"), std::string::npos) << out.Text();
+        EXPECT_EQ(probe.closed, 1);
+    }
+    EXPECT_EQ(Slurp(dir / "old.lzh"), before);
+    EXPECT_FALSE(Exists(dir / "new.lzh"));
+    EXPECT_EQ(TreeOf(dir.Path()), (std::vector<std::string>{"big.bin", "old.lzh", "small.txt"}));
+}
+
+}  // namespace
+}  // namespace unlha32::test

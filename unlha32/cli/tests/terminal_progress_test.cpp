@@ -1,0 +1,117 @@
+// unlha on a pseudo-terminal shows one line of progress on standard error
+// and stops the safe way on Ctrl+C; through a pipe it shows nothing.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "unlha32/test_support/test_archive.h"
+
+namespace unlha32 {
+namespace {
+
+using test::TempDir;
+
+// Many small members: an extraction that takes a few seconds, from an
+// archive that takes no time to build and little room on disk.
+std::string ManyMembers() {
+    std::vector<test::TestMember> members;
+    for (int i = 0; i < 40000; ++i) {
+        members.push_back({.name = "d" + std::to_string(i / 1000) + "/f" + std::to_string(i) + ".txt",
+                           .data = std::string(200, static_cast<char>('a' + i % 26))});
+    }
+    return test::BuildArchive(members);
+}
+
+struct ChildRun {
+    std::string output;  // everything the terminal (or the pipe) got
+    int status = -1;
+};
+
+// Reads from `fd` until the child ends; once `until` shows in what was read,
+// `then` runs (once).
+ChildRun ReadUntilExit(int fd, pid_t child, const std::string &until, const std::function<void()> &then) {
+    ChildRun run;
+    bool done = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) > 0) {
+            char buffer[4096];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n > 0) run.output.append(buffer, static_cast<std::size_t>(n));
+            if (n <= 0 && waitpid(child, &run.status, WNOHANG) == child) return run;
+        } else if (waitpid(child, &run.status, WNOHANG) == child) {
+            return run;
+        }
+        if (!done && !until.empty() && run.output.find(until) != std::string::npos) {
+            done = true;
+            then();
+        }
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &run.status, 0);
+    ADD_FAILURE() << "unlha did not end";
+    return run;
+}
+
+[[noreturn]] void ExecUnlha(const std::string &archive, const std::string &target) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    const std::string unlha = std::string(TAVNIX_BIN_DIR) + "/unlha";
+    execl(unlha.c_str(), "unlha", "E", archive.c_str(), target.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+}
+
+TEST(UnlhaOnATerminal, ShowsOneProgressLineAndStopsOnCtrlC) {
+    TempDir dir;
+    test::WriteFile(dir / "many.lzh", ManyMembers());
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) ExecUnlha(dir / "many.lzh", dir / "t/");
+    // Ctrl+C as the terminal sends it, once the progress line is there.
+    const ChildRun run = ReadUntilExit(master, child, "\r", [&] { write(master, "\x03", 1); });
+    close(master);
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 5) << run.output;  // cancelled
+    EXPECT_NE(run.output.find("%  "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("中止しました。"), std::string::npos) << run.output;
+    for (const std::string &entry : test::TreeOf(dir / "t")) {
+        ASSERT_EQ(entry.find(".unlha-"), std::string::npos) << "left behind: " << entry;
+        if (entry.back() != '/') EXPECT_EQ(test::ReadFile(dir / ("t/" + entry))->size(), 200u) << entry;
+    }
+}
+
+TEST(UnlhaThroughAPipe, ShowsNoProgress) {
+    TempDir dir;
+    test::WriteFile(dir / "many.lzh", ManyMembers());
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        ExecUnlha(dir / "many.lzh", dir / "t/");
+    }
+    close(fds[1]);
+    const ChildRun run = ReadUntilExit(fds[0], child, "", {});
+    close(fds[0]);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_EQ(run.output.find('\r'), run.output.find("\r\n")) << "no line redrawn in place";
+    EXPECT_EQ(run.output.find("%  "), std::string::npos);
+    EXPECT_NE(run.output.find("40000 個のファイルを展開しました。"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace unlha32
