@@ -49,13 +49,18 @@ ProgressWindow::ProgressWindow(QWidget *owner) : QDialog(owner) {
     layout->addLayout(figures);
     layout->addLayout(buttons);
     setMinimumWidth(fontMetrics().averageCharWidth() * 56);
+}
 
-    if (owner == nullptr) {
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            adjustSize();
-            move(screen->availableGeometry().center() - rect().center());
-        }
+void ProgressWindow::ShowCentred() {
+    adjustSize();
+    QRect area;
+    if (parentWidget() != nullptr) {
+        area = parentWidget()->window()->frameGeometry();
+    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
     }
+    if (area.isValid()) move(area.center() - rect().center());
+    show();
 }
 
 void ProgressWindow::Update(const UnlhaUiProgressState &state) {

@@ -20,6 +20,8 @@ public:
     explicit ProgressWindow(QWidget *owner);
 
     void Update(const UnlhaUiProgressState &state);
+    // Shown at its full size, centred on its owner or on the screen.
+    void ShowCentred();
     bool StopAsked() const { return stopAsked_; }
 
 protected:

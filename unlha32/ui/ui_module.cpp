@@ -40,7 +40,7 @@ UNLHA32_UI_EXPORT void *UnlhaUiProgressOpen(std::uintptr_t owner) {
 UNLHA32_UI_EXPORT int UnlhaUiProgressShow(void *window, const UnlhaUiProgressState *state) {
     auto *progress = static_cast<unlha32::ProgressWindow *>(window);
     progress->Update(*state);
-    if (!progress->isVisible()) progress->show();
+    if (!progress->isVisible()) progress->ShowCentred();
     // The work runs on this thread: the window's paint and the user's 中止
     // are taken here.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
