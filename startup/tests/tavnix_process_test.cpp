@@ -148,6 +148,53 @@ TEST_F(TavnixProcessTest, ThePackFlowWithTheRealLibraryMakesAnArchiveOtherToolsR
     EXPECT_EQ(read("out/docs/c.txt"), QByteArray("in a folder\n"));
 }
 
+// Packing from the file manager opens no window of the program's own once
+// the file dialog is gone: the library's progress window is what the user
+// sees while the work runs.
+TEST_F(TavnixProcessTest, LongPackingShowsTheLibrarysProgressWindowUntilItEnds) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    QDir().mkpath(Path("in"));
+    QFile big(Path("in/big.bin"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    QByteArray block(1 << 20, '\0');
+    quint64 state = 88172645463325252ull;
+    for (int mb = 0; mb < 120; ++mb) {  // noise: a few seconds of work
+        for (char &c : block) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            c = static_cast<char>(state >> 24);
+        }
+        big.write(block);
+    }
+    big.close();
+    process.setProgram(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("DISPLAY"), x.Display());
+    process.setProcessEnvironment(environment);
+    process.setArguments({Path("in/big.bin")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    const QString dialog = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
+    x.PressKey(dialog, QStringLiteral("Return"));
+    QString progress;
+    for (int attempt = 0; attempt < 200 && progress.isEmpty() && process.state() == QProcess::Running; ++attempt) {
+        progress = x.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("圧縮中")});
+        if (progress.isEmpty()) QThread::msleep(50);
+    }
+    EXPECT_FALSE(progress.isEmpty()) << "no progress window while packing";
+    EXPECT_EQ(Finish(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(Path("in/big.lzh")));
+    EXPECT_TRUE(x.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QStringLiteral("圧縮中")})
+                    .isEmpty())
+        << "the progress window is gone at the end";
+}
+
 TEST_F(TavnixProcessTest, ListingOpensTheWindowWhereTheChosenMembersAreExtracted) {
     testing::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();

@@ -54,7 +54,7 @@ ProgressWindow::ProgressWindow(QWidget *owner) : QDialog(owner) {
 void ProgressWindow::ShowCentred() {
     adjustSize();
     QRect area;
-    if (parentWidget() != nullptr) {
+    if (parentWidget() != nullptr && parentWidget()->window()->isVisible()) {
         area = parentWidget()->window()->frameGeometry();
     } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
         area = screen->availableGeometry();
