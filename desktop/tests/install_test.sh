@@ -6,6 +6,11 @@
 #            have on this system, and name the installed program.
 #   quoting: under a prefix full of characters that the Exec key reserves,
 #            the entries still run the program there, as a launcher reads them.
+#   actions: the file managers' actions (KDE service menus, Nemo actions) name
+#            the right command lines; tavnix-integrate adds and removes the
+#            per-user ones (Nautilus scripts, Thunar custom actions).
+#   open:    on a private X display, xdg-open on a .lzh opens the contents
+#            window and extracts nothing.
 # Exits 77 (skipped) where a tool it needs is missing.
 set -euo pipefail
 part=$1 build=$2 cmake=$3
@@ -107,32 +112,111 @@ check_entries() {
   grep -qxF "Exec=$quoted %F" "$apps/tavnix-pack.desktop" || fail "tavnix-pack.desktop does not pack"
   grep -q '^Name\[ja\]=' "$apps/tavnix-pack.desktop" || fail "tavnix-pack.desktop has no Japanese name"
 
-  # The entries claim the type this system's MIME database gives .lzh files.
+  # Only tavnix.desktop claims the .lzh types; no entry claims anything else.
+  grep -qxF 'MimeType=application/x-lha;application/x-lzh-compressed;' "$apps/tavnix.desktop" ||
+    fail "tavnix.desktop does not claim both .lzh types"
+  for entry in tavnix-extract tavnix-pack; do
+    ! grep -q '^MimeType=' "$apps/$entry.desktop" || fail "$entry.desktop claims a type: $(grep '^MimeType=' "$apps/$entry.desktop")"
+  done
   local globs=/usr/share/mime/globs2
   if [ -f "$globs" ]; then
     local type
     type=$(awk -F: '$3 == "*.lzh" { print $2; exit }' "$globs")
     [ -n "$type" ] || fail "the MIME database has no type for *.lzh"
-    for entry in tavnix tavnix-extract; do
-      sed -n 's/^MimeType=//p' "$apps/$entry.desktop" | tr ';' '\n' | grep -qxF "$type" ||
-        fail "$entry.desktop does not open $type"
-    done
+    sed -n 's/^MimeType=//p' "$apps/tavnix.desktop" | tr ';' '\n' | grep -qxF "$type" ||
+      fail "tavnix.desktop does not open $type"
   else
     echo "note: no MIME database at $globs; the .lzh type was not checked"
   fi
 
-  # As the README says: made the default for .lzh files, TAVNIX opens them,
-  # and the extract entry is offered beside it.
+  # Installed into a fresh desktop (the user's own data folder), with nothing
+  # chosen by hand: TAVNIX's window opens both .lzh types, and the types of
+  # other files are left as they were.
   if command -v gio >/dev/null; then
     mkdir -p "$tmp/config"
     local desktop=(env XDG_DATA_HOME="$prefix/share" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_DIRS=/usr/share)
-    "${desktop[@]}" gio mime application/x-lha tavnix.desktop >/dev/null
-    "${desktop[@]}" gio mime application/x-lha >"$tmp/mime.log"
-    grep -q 'Default application for .*: tavnix.desktop' "$tmp/mime.log" || fail "tavnix.desktop is not the default: $(cat "$tmp/mime.log")"
-    grep -qx $'\ttavnix-extract.desktop' "$tmp/mime.log" || fail "the extract entry is not offered for .lzh files: $(cat "$tmp/mime.log")"
+    for type in application/x-lha application/x-lzh-compressed; do
+      "${desktop[@]}" gio mime "$type" >"$tmp/mime.log" 2>&1 || true
+      grep -q "Default application for .*: tavnix.desktop" "$tmp/mime.log" || fail "$type does not open with tavnix.desktop: $(cat "$tmp/mime.log")"
+      ! grep -q 'tavnix-' "$tmp/mime.log" || fail "another entry of ours claims $type: $(cat "$tmp/mime.log")"
+    done
+    for type in text/plain inode/directory application/octet-stream; do
+      "${desktop[@]}" gio mime "$type" >"$tmp/mime.log" 2>&1 || true
+      ! grep -q tavnix "$tmp/mime.log" || fail "TAVNIX takes $type: $(cat "$tmp/mime.log")"
+    done
   else
     echo "note: gio is not installed; the default application was not checked"
   fi
+}
+
+check_actions() {
+  local quoted="\"$prefix/bin/tavnix\"" shell="'$prefix/bin/tavnix'"
+  local menus="$prefix/share/kio/servicemenus" nemo="$prefix/share/nemo/actions"
+  # KDE: Type=Service files (desktop-file-validate knows only applications),
+  # executable as Plasma wants them.
+  [ -x "$menus/tavnix-extract-here.desktop" ] || fail "no executable KDE service menu for extracting"
+  [ -x "$menus/tavnix-pack.desktop" ] || fail "no executable KDE service menu for packing"
+  grep -qxF 'Type=Service' "$menus/tavnix-extract-here.desktop" || fail "the extract service menu is no service"
+  grep -qxF 'MimeType=application/x-lha;application/x-lzh-compressed;' "$menus/tavnix-extract-here.desktop" || fail "the extract menu is not for .lzh files"
+  grep -qxF 'Name=ここに解凍' "$menus/tavnix-extract-here.desktop" || fail "the extract menu is not ここに解凍"
+  grep -qxF "Exec=$quoted E %f" "$menus/tavnix-extract-here.desktop" || fail "the extract menu does not run tavnix E"
+  grep -qxF 'MimeType=all/all;' "$menus/tavnix-pack.desktop" || fail "the pack menu is not for every file and folder"
+  grep -qxF 'Name=TAVNIX で圧縮' "$menus/tavnix-pack.desktop" || fail "the pack menu is not TAVNIX で圧縮"
+  grep -qxF "Exec=$quoted %F" "$menus/tavnix-pack.desktop" || fail "the pack menu does not run tavnix with the files"
+  # Nemo.
+  grep -qxF '[Nemo Action]' "$nemo/tavnix-extract.nemo_action" || fail "no Nemo action for extracting"
+  grep -qxF "Exec=$shell E %F" "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action: $(grep Exec "$nemo/tavnix-extract.nemo_action")"
+  grep -qxF 'Selection=s' "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action takes more than one archive"
+  grep -qxF 'Mimetypes=application/x-lha;application/x-lzh-compressed;' "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action is not for .lzh files"
+  grep -qxF "Exec=$shell %F" "$nemo/tavnix-pack.nemo_action" || fail "the Nemo pack action: $(grep Exec "$nemo/tavnix-pack.nemo_action")"
+  grep -qxF 'Selection=notnone' "$nemo/tavnix-pack.nemo_action" || fail "the Nemo pack action's selection"
+
+  # tavnix-integrate, for one user; a custom action of the user's own stays.
+  local home="$tmp/home" integrate="$prefix/bin/tavnix-integrate"
+  [ -x "$integrate" ] || { fail "$integrate is not installed"; return; }
+  mkdir -p "$home/.config/Thunar"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<actions>\n<action>\n\t<name>Mine</name>\n\t<unique-id>1-mine</unique-id>\n\t<command>true</command>\n</action>\n</actions>\n' >"$home/.config/Thunar/uca.xml"
+  local as_user=(env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8)
+  "${as_user[@]}" "$integrate" >/dev/null || fail "tavnix-integrate add failed"
+  "${as_user[@]}" "$integrate" add >/dev/null || fail "tavnix-integrate add (again) failed"
+  local scripts="$home/.local/share/nautilus/scripts"
+  [ -x "$scripts/ここに解凍 (TAVNIX)" ] && [ -x "$scripts/TAVNIX で圧縮" ] || fail "no Nautilus scripts: $(ls -la "$scripts" 2>&1)"
+  grep -qF "$shell E \"\$archive\"" "$scripts/ここに解凍 (TAVNIX)" || fail "the Nautilus extract script: $(cat "$scripts/ここに解凍 (TAVNIX)")"
+  [ "$(grep -c '<unique-id>tavnix-' "$home/.config/Thunar/uca.xml")" = 2 ] || fail "Thunar's actions, added twice: $(cat "$home/.config/Thunar/uca.xml")"
+  grep -qF "<command>$shell E %f</command>" "$home/.config/Thunar/uca.xml" || fail "Thunar's extract action: $(cat "$home/.config/Thunar/uca.xml")"
+  grep -qF '<unique-id>1-mine</unique-id>' "$home/.config/Thunar/uca.xml" || fail "the user's own Thunar action was lost"
+  # The script itself, as Nautilus runs it, with a stand-in for tavnix.
+  "${as_user[@]}" "$integrate" remove >/dev/null || fail "tavnix-integrate remove failed"
+  [ ! -e "$scripts/ここに解凍 (TAVNIX)" ] && [ ! -e "$scripts/TAVNIX で圧縮" ] || fail "the Nautilus scripts are still there"
+  ! grep -q 'tavnix' "$home/.config/Thunar/uca.xml" || fail "Thunar's actions are still there: $(cat "$home/.config/Thunar/uca.xml")"
+  grep -qF '<unique-id>1-mine</unique-id>' "$home/.config/Thunar/uca.xml" || fail "the user's own Thunar action was lost on remove"
+}
+
+check_open() {
+  command -v xdg-open >/dev/null || skip "xdg-open is not installed (package xdg-utils)"
+  command -v Xvfb >/dev/null && command -v xdotool >/dev/null || skip "Xvfb or xdotool is not installed"
+  command -v jlha >/dev/null || skip "jlha is not installed, no archive to open"
+  mkdir -p "$tmp/src" "$tmp/work" "$tmp/config" "$tmp/runtime"
+  chmod 700 "$tmp/runtime"
+  printf 'listed, not extracted\n' >"$tmp/src/inside.txt"
+  (cd "$tmp/src" && jlha a "$tmp/work/open me.lzh" inside.txt >/dev/null)
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+  local xvfb=$! number
+  read -r -t 20 number <&3 || { kill $xvfb 2>/dev/null; skip "no X display could be started"; }
+  local display=":$number"
+  env -i PATH=/usr/bin:/bin HOME="$tmp" LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR="$tmp/runtime" \
+    XDG_DATA_HOME="$prefix/share" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_DIRS=/usr/share \
+    xdg-open "$tmp/work/open me.lzh" >"$tmp/open.log" 2>&1 &
+  local window=""
+  for _ in $(seq 1 100); do
+    window=$(DISPLAY="$display" xdotool search --onlyvisible --class tavnix 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || fail "xdg-open opened no TAVNIX window: $(cat "$tmp/open.log")"
+  [ -e "$tmp/work/inside.txt" ] && fail "opening the archive extracted it"
+  pkill -f "$prefix/lib/tavnix/tavnix" 2>/dev/null || true
+  kill $xvfb 2>/dev/null || true
 }
 
 check_quoting() {
@@ -172,7 +256,9 @@ case "$part" in
   program) install_prefix; check_program ;;
   entries) install_prefix; check_entries ;;
   quoting) check_quoting ;;
-  *) echo "usage: $0 program|entries|quoting BUILD_DIR CMAKE" >&2; exit 2 ;;
+  actions) install_prefix; check_actions ;;
+  open) prefix="$tmp/prefix"; install_prefix; check_open ;;  # xdg-mime splits paths at blanks
+  *) echo "usage: $0 program|entries|quoting|actions|open BUILD_DIR CMAKE" >&2; exit 2 ;;
 esac
 [ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "ok: $part"
