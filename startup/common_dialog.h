@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+
+class QFileDialog;
 #include <stdexcept>
 
 namespace tavnix {
@@ -62,6 +64,11 @@ public:
 
     // The Qt name-filter strings for `filters`, in order.
     QStringList NameFilters() const;
+
+    // Everything ShowSave sets on its dialog before showing it: title,
+    // folder, filters shown exactly as their descriptions, the proposed
+    // name, which no filter that the user picks changes.
+    void SetUpSaveDialog(QFileDialog &dialog) const;
 };
 
 // The help viewer's executable, beside our own.

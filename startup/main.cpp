@@ -2,6 +2,7 @@
 // files to pack.
 #include "platform/display.h"
 #include "platform/process_info.h"
+#include "platform/qt_translations.h"
 #include "startup/contents_window_entry.h"
 #include "startup/startup_form.h"
 #include "unlha32/platform/display.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVNIX"));
+    tavnix::LoadQtTranslations(application);
 
     tavnix::StartupForm form;
     if (tavnix::HasDisplay()) form.showContentsWindow = tavnix::ContentsWindowEntry();
