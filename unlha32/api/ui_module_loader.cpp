@@ -44,6 +44,7 @@ public:
             case kUnlhaUiOverwrite: return OverwriteChoice::Overwrite;
             case kUnlhaUiOverwriteAll: return OverwriteChoice::OverwriteAll;
             case kUnlhaUiCancel: return OverwriteChoice::Cancel;
+            case kUnlhaUiSkipAll: return OverwriteChoice::SkipAll;
             default: return OverwriteChoice::Skip;
         }
     }

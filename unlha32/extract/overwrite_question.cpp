@@ -17,10 +17,12 @@ Replacement OverwriteRule::Decide(bool fileThere, const std::string &shownPath, 
         case ExistingFileAction::Ask: break;
     }
     if (overwriteAll_) return Replacement::Replace;
+    if (skipAll_) return Replacement::Keep;
     switch (prompt_.Ask(shownPath)) {
         case OverwriteChoice::Overwrite: return Replacement::Replace;
         case OverwriteChoice::OverwriteAll: overwriteAll_ = true; return Replacement::Replace;
         case OverwriteChoice::Skip: return Replacement::Keep;
+        case OverwriteChoice::SkipAll: skipAll_ = true; return Replacement::Keep;
         case OverwriteChoice::Cancel: cancelled_ = true; return Replacement::Cancel;
     }
     return Replacement::Keep;

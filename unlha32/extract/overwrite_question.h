@@ -15,7 +15,7 @@
 
 namespace unlha32 {
 
-enum class OverwriteChoice { Overwrite, Skip, OverwriteAll, Cancel };
+enum class OverwriteChoice { Overwrite, Skip, OverwriteAll, SkipAll, Cancel };
 
 class OverwritePrompt {
 public:
@@ -38,8 +38,8 @@ enum class Replacement {
     Cancel,    // the user cancelled: this member and the rest are left out
 };
 
-// One extraction's answers: "overwrite all" and "cancel" hold for the rest
-// of it.
+// One extraction's answers: "overwrite all", "skip all" and "cancel" hold
+// for the rest of it.
 class OverwriteRule {
 public:
     OverwriteRule(ExistingFileAction action, OverwritePrompt &prompt) : action_(action), prompt_(prompt) {}
@@ -55,6 +55,7 @@ private:
     ExistingFileAction action_;
     OverwritePrompt &prompt_;
     bool overwriteAll_ = false;
+    bool skipAll_ = false;
     bool cancelled_ = false;
 };
 

@@ -16,18 +16,22 @@ int AskOverwriteWithMessageBox(const QString &path, QWidget *parent) {
     QPushButton *overwrite = box.addButton(QStringLiteral("上書き(&Y)"), QMessageBox::YesRole);
     QPushButton *skip = box.addButton(QStringLiteral("スキップ(&N)"), QMessageBox::NoRole);
     QPushButton *all = box.addButton(QStringLiteral("すべて上書き(&A)"), QMessageBox::YesRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("中止"), QMessageBox::RejectRole);
+    QPushButton *skipAll = box.addButton(QStringLiteral("すべてスキップ(&S)"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("中止(&C)"), QMessageBox::RejectRole);
     overwrite->setObjectName(QStringLiteral("overwrite"));
     skip->setObjectName(QStringLiteral("skip"));
     all->setObjectName(QStringLiteral("overwriteAll"));
+    skipAll->setObjectName(QStringLiteral("skipAll"));
     cancel->setObjectName(QStringLiteral("cancel"));
-    // Keeping the file is the safe answer for Enter and for Escape alike.
+    // Enter keeps the file, the safe answer; Escape stops the whole
+    // extraction, as Escape does everywhere else.
     box.setDefaultButton(skip);
-    box.setEscapeButton(skip);
+    box.setEscapeButton(cancel);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (clicked == overwrite) return kUnlhaUiOverwrite;
     if (clicked == all) return kUnlhaUiOverwriteAll;
+    if (clicked == skipAll) return kUnlhaUiSkipAll;
     if (clicked == cancel) return kUnlhaUiCancel;
     return kUnlhaUiSkip;
 }

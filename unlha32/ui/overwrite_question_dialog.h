@@ -1,4 +1,5 @@
-// The overwrite question as a Qt message box: 上書き, スキップ, すべて上書き, 中止.
+// The overwrite question as a Qt message box: 上書き, スキップ, すべて上書き,
+// すべてスキップ, 中止, each with its access key; Escape is 中止.
 #pragma once
 
 class QWidget;

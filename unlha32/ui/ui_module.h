@@ -16,6 +16,7 @@ enum {
     kUnlhaUiSkip = 1,
     kUnlhaUiOverwriteAll = 2,
     kUnlhaUiCancel = 3,
+    kUnlhaUiSkipAll = 4,
 };
 
 // Asks whether to replace the existing `utf8Path`, over the window `owner`

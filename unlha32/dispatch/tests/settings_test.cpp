@@ -95,6 +95,7 @@ TEST(SettingsFollowed, OverwriteAnswersHoldForTheRest) {
     for (const Case c : {Case{OverwriteChoice::OverwriteAll, 1, "new", UNLHA32_SUCCESS},
                          Case{OverwriteChoice::Overwrite, 2, "new", UNLHA32_SUCCESS},
                          Case{OverwriteChoice::Skip, 2, "old", UNLHA32_KEPT},
+                         Case{OverwriteChoice::SkipAll, 1, "old", UNLHA32_KEPT},
                          Case{OverwriteChoice::Cancel, 1, "old", UNLHA32_CANCELLED}}) {
         TempDir dir;
         test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "f.txt", .data = "new"}, {.name = "g.txt", .data = "new"}}));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -34,6 +35,15 @@ void AnswerNextBox(const QString &button) {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->text().contains(QStringLiteral("/t/report.txt")));
+        // Every choice has an access key of its own.
+        QSet<QChar> keys;
+        for (QPushButton *choice : box->findChildren<QPushButton *>()) {
+            const qsizetype amp = choice->text().indexOf(QLatin1Char('&'));
+            ASSERT_GE(amp, 0) << choice->text().toStdString();
+            EXPECT_FALSE(keys.contains(choice->text().at(amp + 1).toUpper())) << choice->text().toStdString();
+            keys.insert(choice->text().at(amp + 1).toUpper());
+        }
+        EXPECT_EQ(keys.size(), 5);
         if (button.isEmpty()) {
             QTest::keyClick(box, Qt::Key_Escape);
         } else {
@@ -50,8 +60,9 @@ TEST(QtOverwriteQuestion, EachButtonGivesItsAnswer) {
         {QStringLiteral("overwrite"), kUnlhaUiOverwrite},
         {QStringLiteral("skip"), kUnlhaUiSkip},
         {QStringLiteral("overwriteAll"), kUnlhaUiOverwriteAll},
+        {QStringLiteral("skipAll"), kUnlhaUiSkipAll},
         {QStringLiteral("cancel"), kUnlhaUiCancel},
-        {QString(), kUnlhaUiSkip},  // Escape keeps the file
+        {QString(), kUnlhaUiCancel},  // Escape stops the whole extraction
     };
     for (const auto &[button, answer] : cases) {
         AnswerNextBox(button);
