@@ -107,6 +107,14 @@ TEST_F(StartupFormTest, AFailedCommandIsReportedWithTheLibrarysOutputAndANonZero
     }
 }
 
+// Files kept by the user's own answer (skip) or the settings are no failure:
+// no failure message, status 0.
+TEST_F(StartupFormTest, KeptFilesAreNoFailure) {
+    library.SetReply("残す: x.txt : 同じ名前のファイルが既にあるため、上書きせずに残しました。\r\n", 2);
+    EXPECT_EQ(Load(QStringLiteral("E /a/archive.lzh")), ExitSuccess);
+    EXPECT_FALSE(said.contains(QStringLiteral("失敗"))) << said.toStdString();
+}
+
 TEST_F(StartupFormTest, AWindowThatFailedMakesTheStatusNonZero) {
     windowSucceeds = false;
     EXPECT_EQ(Load(QStringLiteral("L a.lzh")), ExitArchiveFailed);
