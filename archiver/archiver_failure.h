@@ -3,12 +3,23 @@
 
 #include "archiver/run_archiver.h"
 
+#include "platform/message_box.h"
+
 #include <QString>
 
 namespace tavnix {
 
-// The first line of the failure message, then the library's output.
+// The library's output without a list's table (headings, dashes, members,
+// totals): what is left says what went wrong.
+QString WithoutListTable(const QString &output);
+
+// The first line of the failure message, then the library's output (without
+// a list's table).
 QString ArchiverFailureText(const ArchiverRun &run);
+
+// The failure as a box shows it: a short output whole; a long one as its
+// summary (the library's last line), every line in the details.
+MessageText ArchiverFailureMessage(const ArchiverRun &run);
 
 // Shows ArchiverFailureText in a message box (or on standard error without a
 // display).

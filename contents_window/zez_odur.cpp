@@ -19,7 +19,7 @@ ZezOdurServices DefaultZezOdurServices() {
     services.runArchiver = RunArchiver;
     services.configDialog = CallUnlhaConfigDialog;
     services.libraryVersion = CallUnlhaGetVersion;
-    services.showMessage = ShowMessage;
+    services.showMessage = [](const QString &text) { ShowMessage(text); };
     services.reportFailure = ReportArchiverFailure;
     return services;
 }

@@ -1,0 +1,67 @@
+// How a failed command is told: a box that fits a small screen whatever the
+// library said, its summary first, every line in the details, and never a
+// list's table as error text.
+#include "archiver/archiver_failure.h"
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+namespace tavnix {
+namespace {
+
+ArchiverRun Failed(const QString &output) {
+    ArchiverRun run;
+    run.result = 1;
+    run.output = output;
+    return run;
+}
+
+TEST(FailureMessage, ManyFailedMembersFitASmallScreen) {
+    QString output;
+    for (int i = 0; i < 501; ++i) {
+        output += QStringLiteral("失敗: dir/member%1.txt : /ro/dir/member%1.txt を作れません (許可がありません)\r\n").arg(i);
+    }
+    output += QStringLiteral("0 個のファイルを展開しました。501 個は失敗しました。\r\n");
+    const MessageText message = ArchiverFailureMessage(Failed(output));
+    EXPECT_EQ(message.summary,
+              QStringLiteral("書庫の操作に失敗しました。\r\n0 個のファイルを展開しました。501 個は失敗しました。"));
+    EXPECT_TRUE(message.details.contains(QStringLiteral("member500.txt")));
+    EXPECT_TRUE(message.details.contains(QStringLiteral("member0.txt")));
+
+    const auto box = MakeMessageBox(message);
+    box->adjustSize();
+    EXPECT_LE(box->sizeHint().height(), 480) << "taller than a 640x480 screen";
+    EXPECT_EQ(box->detailedText().count(QLatin1Char('\n')), 501);
+}
+
+TEST(FailureMessage, AFailedListShowsItsErrorNotItsTable) {
+    const QString output = QStringLiteral(
+        " 名前      元のサイズ   圧縮サイズ 圧縮率 更新日時            方式  CRC\r\n"
+        "--------------------------------------------------------------------\r\n"
+        "--------------------------------------------------------------------\r\n"
+        " 合計 0 個                0            0   ----\r\n"
+        "エラー: 書庫「a.lzh」の 0 バイト目のヘッダーが壊れています\r\n");
+    const MessageText message = ArchiverFailureMessage(Failed(output));
+    EXPECT_EQ(message.summary,
+              QStringLiteral("書庫の操作に失敗しました。\r\nエラー: 書庫「a.lzh」の 0 バイト目のヘッダーが壊れています\r\n"));
+    EXPECT_TRUE(message.details.isEmpty());
+    EXPECT_EQ(WithoutListTable(QStringLiteral("失敗: x\r\n")), QStringLiteral("失敗: x\r\n")) << "no table: unchanged";
+}
+
+TEST(MessageBox, ALongMessageKeepsItsFirstLinesAndTheRestInTheDetails) {
+    QString text;
+    for (int i = 0; i < 100; ++i) text += QStringLiteral("line %1\r\n").arg(i);
+    const MessageText message = SplitLongMessage(text);
+    EXPECT_TRUE(message.summary.startsWith(QStringLiteral("line 0\nline 1\n")));
+    EXPECT_FALSE(message.summary.contains(QStringLiteral("line 50")));
+    EXPECT_TRUE(message.details.contains(QStringLiteral("line 99")));
+    const QString shortText = QStringLiteral("one\r\ntwo");
+    EXPECT_EQ(SplitLongMessage(shortText).summary, QStringLiteral("one\ntwo"));
+    EXPECT_TRUE(SplitLongMessage(shortText).details.isEmpty());
+}
+
+}  // namespace
+}  // namespace tavnix
