@@ -22,7 +22,7 @@ Converted Convert(const QByteArray &input, const char *from, const char *to) {
     Converted result;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        throw CodePageError("iconv cannot convert from " + std::string(from) + " to " + std::string(to));
+        throw CodePageError("文字コード " + std::string(from) + " から " + std::string(to) + " への変換ができません。");
     std::vector<char> out(static_cast<std::size_t>(input.size()) * 4 + 16);
     char *in = const_cast<char *>(input.constData());
     std::size_t inLeft = static_cast<std::size_t>(input.size());

@@ -92,7 +92,7 @@ void CommonDialog::ShowHelp() {
     viewer.setStandardOutputFile(QProcess::nullDevice());
     viewer.setStandardErrorFile(QProcess::nullDevice());
     if (!viewer.startDetached())
-        throw CommonDialogError(0, ("cannot start the help viewer " + HelpViewerPath()).toStdString());
+        throw CommonDialogError(0, QStringLiteral("ヘルプビューア %1 を起動できません。").arg(HelpViewerPath()).toStdString());
 }
 
 }  // namespace tavnix

@@ -17,10 +17,17 @@ namespace tavnix {
 
 namespace {
 
-// A library that cannot be called, or a command the code page cannot carry,
-// stops the operation with the system's own words.
-int ReportUnavailable(const std::exception &error) {
-    ShowMessage(QString::fromLocal8Bit(error.what()));
+// A library that cannot be called stops the operation: said in our words,
+// then the loader's own, which name the file.
+int ReportUnavailable(const ArchiverUnavailable &error) {
+    ShowMessage(QStringLiteral("書庫を扱うライブラリ %1 を呼び出せません。\r\n%2")
+                    .arg(QString::fromLatin1(ArchiverLibraryName), QString::fromLocal8Bit(error.what())));
+    return ExitArchiverUnavailable;
+}
+
+// A command that the code page cannot carry (the message is our own, UTF-8).
+int ReportUnavailable(const CodePageError &error) {
+    ShowMessage(QString::fromUtf8(error.what()));
     return ExitArchiverUnavailable;
 }
 
@@ -89,10 +96,16 @@ int StartupForm::RunPack() {
     } catch (const CommonDialogError &error) {
         if (error.number() == CancelErrorNumber) return ExitSuccess;
         // Any other failure of the dialog: pack under the name it holds.
-        std::fprintf(stderr, "%s: %s\n", qPrintable(ApplicationTitle), error.what());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(ApplicationTitle),
+                     QString::fromUtf8(error.what()).toLocal8Bit().constData());
     }
     try {
-        return StatusOf(RunArchiver(PackCommand(commonDialog.fileName, CommandLine)));
+        const int status = StatusOf(RunArchiver(PackCommand(commonDialog.fileName, CommandLine)));
+        // Nobody saw a dialog: the user learns here where the archive went.
+        if (status == ExitSuccess && !HasDisplay()) {
+            ShowMessage(QStringLiteral("書庫 %1 を作りました。").arg(commonDialog.fileName));
+        }
+        return status;
     } catch (const ArchiverUnavailable &error) {
         return ReportUnavailable(error);
     } catch (const CodePageError &error) {
@@ -111,7 +124,7 @@ void StartupForm::RunNoArgument() {
     try {
         commonDialog.ShowHelp();
     } catch (const CommonDialogError &error) {
-        ShowMessage(QString::fromLocal8Bit(error.what()));
+        ShowMessage(QString::fromUtf8(error.what()));
     }
 }
 

@@ -115,6 +115,16 @@ TEST_F(StartupFormTest, KeptFilesAreNoFailure) {
     EXPECT_FALSE(said.contains(QStringLiteral("失敗"))) << said.toStdString();
 }
 
+// With no display, the pack flow packs under the proposed name and says, in
+// Japanese, that no dialog could be shown and which archive it made.
+TEST_F(StartupFormTest, PackingWithoutADisplaySaysWhichArchiveItMade) {
+    library.SetReply("追加: x.txt (-lh5-)\r\n", 0);
+    EXPECT_EQ(Load(QStringLiteral("/a/x.txt")), ExitSuccess);
+    EXPECT_TRUE(said.contains(QStringLiteral("ファイルの選択画面を表示できる画面がありません"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("書庫 /a/x.lzh を作りました。"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("display"))) << "English: " << said.toStdString();
+}
+
 TEST_F(StartupFormTest, AWindowThatFailedMakesTheStatusNonZero) {
     windowSucceeds = false;
     EXPECT_EQ(Load(QStringLiteral("L a.lzh")), ExitArchiveFailed);
