@@ -9,7 +9,10 @@
 #include "contents_window/zez_odur_layout.h"
 #include "resources/version.h"
 
+#include <QEvent>
+#include <QFont>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -22,11 +25,22 @@ namespace tavnix {
 
 namespace {
 
+// The button's font, made smaller step by step until the caption fits the
+// button's fixed width: the layout is fixed, the fonts of the desktop are not.
+void FitCaption(QPushButton &button) {
+    QFont font = button.font();
+    while (button.sizeHint().width() > button.width() && font.pointSizeF() > 6.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        button.setFont(font);
+    }
+}
+
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
                         const QRect &geometry) {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
+    FitCaption(*button);
     // No button is ever the default one: Enter in the list must click nothing.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -96,8 +110,22 @@ void ZezOdur::Load(const QString &commandLine, QString &listingText) {
     if (const std::optional<QStringList> names = ParseListing(listingText)) {
         list_->clear();
         list_->addItems(*names);
+        // A long name is cut at the list's edge; the whole of it is the tooltip.
+        for (int row = 0; row < list_->count(); ++row) list_->item(row)->setToolTip(list_->item(row)->text());
     }
     unsetCursor();
+}
+
+void ZezOdur::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            showNormal();
+            raise();
+            activateWindow();
+        });
+    }
 }
 
 void ZezOdur::keyPressEvent(QKeyEvent *event) {

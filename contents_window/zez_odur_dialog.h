@@ -38,6 +38,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A window manager that ignores the fixed frame's hints may still
+    // minimise the window; the modal window would then be lost, so it comes
+    // back at once.
+    void changeEvent(QEvent *event) override;
 
 private:
     void BuildControls();

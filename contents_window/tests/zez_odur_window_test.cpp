@@ -172,6 +172,36 @@ TEST_F(ZezOdurWindow, LayoutCaptionsAndFrame) {
     EXPECT_FALSE(List().isSortingEnabled());
 }
 
+// Each caption fits its fixed button with the font in use (the desktop's
+// Japanese fonts are wider than the ones the layout was drawn with).
+TEST_F(ZezOdurWindow, EveryCaptionFitsItsButton) {
+    ZezOdur &w = Open();
+    for (QPushButton *button : w.findChildren<QPushButton *>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_LE(button->sizeHint().width(), button->width()) << "font: " << button->font().toString().toStdString();
+        EXPECT_GE(button->font().pointSizeF(), 6.0);
+    }
+}
+
+TEST_F(ZezOdurWindow, EachEntryShowsItsWholeNameAsATooltip) {
+    ZezOdur &w = Open();
+    const QString longName = QStringLiteral("とても長いフォルダの名前/その下のさらに長いファイルの名前_0123456789.txt");
+    QString listing = QStringLiteral(" head\r\n---\r\n ") + longName + QStringLiteral(" 1 1\r\n short.txt 1 1\r\n---\r\n");
+    w.Load(QStringLiteral("L a.lzh"), listing);
+    ASSERT_EQ(List().count(), 2);
+    EXPECT_EQ(List().item(0)->toolTip(), longName);
+    EXPECT_EQ(List().item(1)->toolTip(), QStringLiteral("short.txt"));
+}
+
+// Where the window manager ignores the fixed frame's hints, a minimised
+// window comes back at once.
+TEST_F(ZezOdurWindow, AMinimisedWindowComesBackAtOnce) {
+    ZezOdur &w = Open();
+    w.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!(w.windowState() & Qt::WindowMinimized));
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(ZezOdurWindow, LoadShowsArchiveAndMembersInOutputOrder) {
     ZezOdur &w = Open();
     EXPECT_EQ(w.label()->text(), QStringLiteral(" /tmp/書庫/test.lzh"));
