@@ -63,9 +63,7 @@ file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE 
 # The file managers' own actions: KDE's service menus and Nemo's actions.
 write_from_template(tavnix-servicemenu.desktop.in servicemenus/tavnix-extract-here.desktop extract_menu)
 write_from_template(tavnix-pack-servicemenu.desktop.in servicemenus/tavnix-pack.desktop pack_menu)
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/kio/servicemenus" TYPE FILE
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
-  FILES "${extract_menu}" "${pack_menu}")
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/kio/servicemenus" TYPE FILE FILES "${extract_menu}" "${pack_menu}")
 write_from_template(tavnix-extract.nemo_action.in nemo/tavnix-extract.nemo_action extract_action)
 write_from_template(tavnix-pack.nemo_action.in nemo/tavnix-pack.nemo_action pack_action)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/nemo/actions" TYPE FILE FILES "${extract_action}" "${pack_action}")

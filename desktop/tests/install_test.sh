@@ -152,10 +152,9 @@ check_entries() {
 check_actions() {
   local quoted="\"$prefix/bin/tavnix\"" shell="'$prefix/bin/tavnix'"
   local menus="$prefix/share/kio/servicemenus" nemo="$prefix/share/nemo/actions"
-  # KDE: Type=Service files (desktop-file-validate knows only applications),
-  # executable as Plasma wants them.
-  [ -x "$menus/tavnix-extract-here.desktop" ] || fail "no executable KDE service menu for extracting"
-  [ -x "$menus/tavnix-pack.desktop" ] || fail "no executable KDE service menu for packing"
+  # KDE: Type=Service files (desktop-file-validate knows only applications).
+  [ -f "$menus/tavnix-extract-here.desktop" ] || fail "no KDE service menu for extracting"
+  [ -f "$menus/tavnix-pack.desktop" ] || fail "no KDE service menu for packing"
   grep -qxF 'Type=Service' "$menus/tavnix-extract-here.desktop" || fail "the extract service menu is no service"
   grep -qxF 'MimeType=application/x-lha;application/x-lzh-compressed;' "$menus/tavnix-extract-here.desktop" || fail "the extract menu is not for .lzh files"
   grep -qxF 'Name=ここに解凍' "$menus/tavnix-extract-here.desktop" || fail "the extract menu is not ここに解凍"
