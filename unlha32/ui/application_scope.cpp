@@ -3,7 +3,10 @@
 #include <clocale>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
+#include <QTranslator>
 
 #include "unlha32/platform/display.h"
 #include "unlha32/platform/x11_connection.h"
@@ -25,6 +28,13 @@ ApplicationScope::ApplicationScope() {
     static char name[] = "unlha32";
     static char *argv[] = {name, nullptr};
     owned_ = std::make_unique<QApplication>(argc, argv);
+    // Qt's own words (the standard buttons) in the user's language, as in a
+    // Qt program that loads its translations itself.
+    auto *translator = new QTranslator(owned_.get());
+    if (translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
     usable_ = true;
 }
 
