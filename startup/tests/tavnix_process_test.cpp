@@ -215,6 +215,82 @@ TEST_F(TavnixProcessTest, ListingOpensTheWindowWhereTheChosenMembersAreExtracted
               QStringLiteral("E %1  %2 a.txt b.txt c.txt").arg(Path("x.lzh"), dir).toStdString());
 }
 
+// The window manager's view of a window: its WM_STATE and frame.
+QString Xprop(const testing::XvfbSession &x, const QString &window,
+              const QString &properties = QStringLiteral("WM_STATE _NET_FRAME_EXTENTS")) {
+    QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), x.Display());
+    xprop.setProcessEnvironment(environment);
+    QStringList arguments = window == QLatin1String("-root") ? QStringList{window} : QStringList{QStringLiteral("-id"), window};
+    arguments += properties.split(QLatin1Char(' '));
+    xprop.start(QStringLiteral("xprop"), arguments);
+    xprop.waitForFinished(5000);
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+}
+
+// openbox offers a minimise button on every window, fixed dialogs included;
+// minimised, the modal contents window would be lost, so it comes back.
+TEST_F(TavnixProcessTest, TheContentsWindowComesBackWhenAWindowManagerMinimisesIt) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) GTEST_SKIP() << "openbox is not installed";
+    QProcess manager;
+    QProcessEnvironment managerEnvironment = QProcessEnvironment::systemEnvironment();
+    managerEnvironment.insert(QStringLiteral("DISPLAY"), x.Display());
+    manager.setProcessEnvironment(managerEnvironment);
+    manager.setStandardOutputFile(QProcess::nullDevice());
+    manager.setStandardErrorFile(QProcess::nullDevice());
+    manager.start(QStringLiteral("openbox"), {});
+    ASSERT_TRUE(manager.waitForStarted());
+    // Started only once openbox manages the screen, as on a desktop.
+    QString root;
+    for (int attempt = 0; attempt < 100 && !root.contains(QStringLiteral("window id")); ++attempt) {
+        QThread::msleep(50);
+        root = Xprop(x, QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
+    }
+    // The real program and library, on a real archive.
+    QFile member(Path("a.txt"));
+    ASSERT_TRUE(member.open(QIODevice::WriteOnly));
+    member.write("a member\n");
+    member.close();
+    ASSERT_EQ(QProcess::execute(QStringLiteral(TAVNIX_BIN_DIR "/unlha"), {QStringLiteral("A"), Path("x.lzh"), Path("a.txt")}), 0);
+    process.setProgram(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("DISPLAY"), x.Display());
+    process.setProcessEnvironment(environment);
+    process.setArguments({QStringLiteral("L"), Path("x.lzh")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    // Asked again and again: "search --sync" now and then gives up at once.
+    QString window;
+    for (int attempt = 0; attempt < 200 && window.isEmpty(); ++attempt) {
+        window = x.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                            QString::number(process.processId())})
+                     .section(QLatin1Char('\n'), 0, 0);
+        if (window.isEmpty()) QThread::msleep(100);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "the contents window did not appear";
+    // Minimised once the window manager has taken the window (its frame is there).
+    QString state;
+    for (int attempt = 0; attempt < 100 && !state.contains(QStringLiteral("_NET_FRAME_EXTENTS")); ++attempt) {
+        QThread::msleep(50);
+        state = Xprop(x, window);
+    }
+    x.Xdotool({QStringLiteral("windowminimize"), window});
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QThread::msleep(50);
+        state = Xprop(x, window);
+        if (state.contains(QStringLiteral("window state: Normal")) && attempt > 4) break;
+    }
+    EXPECT_TRUE(state.contains(QStringLiteral("window state: Normal"))) << "the window stayed minimised:\n" << state.toStdString();
+    x.PressKey(window, QStringLiteral("Escape"));
+    EXPECT_EQ(Finish(), 0);
+    manager.terminate();
+    manager.waitForFinished(5000);
+}
+
 TEST_F(TavnixProcessTest, NoArgumentsShowTheMessageThenAHelpViewerThatOutlivesTavnix) {
     testing::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
