@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "unlha32/codec/encode/encoder.h"
+
 namespace unlha32 {
 
 struct AddSettings {
@@ -10,6 +12,8 @@ struct AddSettings {
     std::string method = "-lh5-";
     // 0, 1 or 2.
     int headerLevel = 2;
+    // Best: the optimal parse, a few times slower, a few percent smaller.
+    Compression compression = Compression::Default;
     // Every new name in UTF-8 with the Unix OS ID. Otherwise the names are
     // in Shift-JIS when every new name has a form there, else all in UTF-8.
     bool utf8Names = false;

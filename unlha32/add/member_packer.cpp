@@ -142,7 +142,7 @@ PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const Add
         LimitedSink limited(*compressed, static_cast<std::uint64_t>(entry.st.st_size));
         bool gain = true;
         try {
-            EncodeMember(settings.method, source, limited);
+            EncodeMember(settings.method, source, limited, settings.compression);
         } catch (const NoGain &) {
             gain = false;
             ReadToEnd(source);

@@ -50,6 +50,7 @@ Result RunAdd(const std::vector<std::string> &args, const LibrarySettings &setti
     AddSettings add;
     add.method = std::string(InfoOf(settings.method).id);
     add.headerLevel = settings.headerLevel;
+    add.compression = settings.compression;
     add.utf8Names = settings.nameCharset == NewNameCharset::Utf8;
     return RunAddCommand(args, add, out, progress);
 }

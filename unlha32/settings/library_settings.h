@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "unlha32/codec/encode/encoder.h"
 #include "unlha32/codec/methods.h"
 
 namespace unlha32 {
@@ -34,6 +35,9 @@ struct LibrarySettings {
     // true: the archive's folders are made under the target; false: every
     // file goes straight into the target folder.
     bool keepFolders = true;
+    // How hard "A" tries: Best parses each block for the least bits, in a
+    // few times the time.
+    Compression compression = Compression::Default;
 
     friend bool operator==(const LibrarySettings &, const LibrarySettings &) = default;
 };

@@ -30,6 +30,11 @@ constexpr Spelling<ExistingFileAction> kExistingFileActions[] = {
     {"skip", ExistingFileAction::Skip},
     {"newer", ExistingFileAction::OverwriteIfNewer},
 };
+constexpr Spelling<Compression> kCompressions[] = {
+    {"normal", Compression::Default},
+    {"best", Compression::Best},
+    {"default", Compression::Default},
+};
 constexpr Spelling<bool> kYesNo[] = {
     {"yes", true}, {"no", false}, {"true", true}, {"false", false}, {"1", true}, {"0", false},
 };
@@ -94,6 +99,9 @@ constexpr Field kFields[] = {
     {"method", "新しいメンバーの圧縮方法: -lh5- / -lh6- / -lh7- / -lh0- (無圧縮)",
      ReadMethod,
      [](const LibrarySettings &s) { return InfoOf(s.method).id; }},
+    {"compression", "圧縮の強さ: normal (標準) / best (最高圧縮: 数倍の時間をかけて、より小さく)",
+     [](std::string_view v, LibrarySettings &s) { return Assign(kCompressions, v, s.compression); },
+     [](const LibrarySettings &s) { return WriteValue<Compression>(kCompressions, s.compression); }},
     {"header_level", "新しいメンバーのヘッダーレベル: 0 / 1 / 2",
      [](std::string_view v, LibrarySettings &s) { return Assign(kHeaderLevels, v, s.headerLevel); },
      [](const LibrarySettings &s) {

@@ -149,6 +149,12 @@ QWidget *SettingsDialog::MakePackingPage() {
     AddChoice(method_, QStringLiteral("無圧縮 (-lh0-)"), Method::Lh0);
     form->addRow(QStringLiteral("圧縮方法(&M):"), method_);
 
+    compression_ = NewComboBox("compression", page);
+    AddChoice(compression_, QStringLiteral("標準"), Compression::Default);
+    AddChoice(compression_, QStringLiteral("最高圧縮"), Compression::Best);
+    compression_->setToolTip(QStringLiteral("最高圧縮は数倍の時間をかけて、より小さな書庫を作ります。"));
+    form->addRow(QStringLiteral("圧縮の強さ(&T):"), compression_);
+
     headerLevel_ = NewComboBox("headerLevel", page);
     headerLevel_->addItem(QStringLiteral("レベル 0"), 0);
     headerLevel_->addItem(QStringLiteral("レベル 1"), 1);
@@ -161,6 +167,7 @@ QWidget *SettingsDialog::MakePackingPage() {
 void SettingsDialog::ShowSettings(const LibrarySettings &settings) {
     SelectChoice(method_, settings.method);
     SelectChoice(headerLevel_, settings.headerLevel);
+    SelectChoice(compression_, settings.compression);
     SelectChoice(nameCharset_, settings.nameCharset);
     SelectChoice(existingFiles_, settings.existingFiles);
     keepFolders_->setChecked(settings.keepFolders);
@@ -170,6 +177,7 @@ LibrarySettings SettingsDialog::ChosenSettings() const {
     LibrarySettings settings;
     settings.method = ChosenValue<Method>(method_);
     settings.headerLevel = headerLevel_->currentData().toInt();
+    settings.compression = ChosenValue<Compression>(compression_);
     settings.nameCharset = ChosenValue<NewNameCharset>(nameCharset_);
     settings.existingFiles = ChosenValue<ExistingFileAction>(existingFiles_);
     settings.keepFolders = keepFolders_->isChecked();

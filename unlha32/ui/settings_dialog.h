@@ -49,6 +49,7 @@ private:
     QTabWidget *pages_;
     QComboBox *method_;
     QComboBox *headerLevel_;
+    QComboBox *compression_;
     QComboBox *nameCharset_;
     QComboBox *existingFiles_;
     QCheckBox *keepFolders_;

@@ -13,4 +13,7 @@ namespace unlha32::encode {
 std::uint64_t EncodeStream(const MethodParams &method, const ParseTuning &tuning, ByteSource &in,
                            ByteSink &out);
 
+// The same with the optimal parser (compression=best).
+std::uint64_t EncodeStreamBest(const MethodParams &method, ByteSource &in, ByteSink &out);
+
 }  // namespace unlha32::encode

@@ -5,6 +5,7 @@
 #include "unlha32/codec/encode/bit_writer.h"
 #include "unlha32/codec/encode/block_splitter.h"
 #include "unlha32/codec/encode/encode_stream.h"
+#include "unlha32/codec/encode/optimal_parser.h"
 #include "unlha32/base/error.h"
 
 namespace unlha32 {
@@ -20,14 +21,24 @@ std::uint64_t EncodeStream(const MethodParams &method, const ParseTuning &tuning
     return bits.BytesWritten();
 }
 
+std::uint64_t EncodeStreamBest(const MethodParams &method, ByteSource &in, ByteSink &out) {
+    BitWriter bits(out);
+    OptimalParser parser(method);
+    const unsigned segment = DefaultTuning(method.windowBits).segment;
+    parser.Run(in, [&](const BlockCodes &codes) { WriteBlocks(bits, method, codes, segment); });
+    bits.Finish();
+    return bits.BytesWritten();
+}
+
 }  // namespace encode
 
-std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &out) {
+std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &out, Compression compression) {
     const auto *params = encode::FindEncodable(method);
     if (!params) {
         throw UnsupportedMethod("圧縮方式 " + std::string(method) +
                                 " での圧縮には対応していません。");
     }
+    if (compression == Compression::Best) return encode::EncodeStreamBest(*params, in, out);
     return encode::EncodeStream(*params, encode::DefaultTuning(params->windowBits), in, out);
 }
 

@@ -8,10 +8,15 @@
 
 namespace unlha32 {
 
+// How hard to try: the default lazy parse, as fast as gzip -6; or the
+// cheapest parse by the blocks' own code prices, several times slower.
+enum class Compression { Default, Best };
+
 // Reads `in` to its end and writes the compressed stream to `out`; returns the
 // number of compressed bytes written. Empty input gives an empty stream.
 // Throws UnsupportedMethod for any other method, and passes on what the
 // source and sink throw.
-std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &out);
+std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &out,
+                           Compression compression = Compression::Default);
 
 }  // namespace unlha32

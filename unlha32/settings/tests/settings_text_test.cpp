@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"method = LH7 ", With([](LibrarySettings &s) { s.method = Method::Lh7; })},
         ReadCase{"header_level=0", With([](LibrarySettings &s) { s.headerLevel = 0; })},
         ReadCase{"header_level=1", With([](LibrarySettings &s) { s.headerLevel = 1; })},
+        ReadCase{"compression=best", With([](LibrarySettings &s) { s.compression = Compression::Best; })},
+        ReadCase{"compression = BEST", With([](LibrarySettings &s) { s.compression = Compression::Best; })},
         ReadCase{"name_charset=utf-8", With([](LibrarySettings &s) { s.nameCharset = NewNameCharset::Utf8; })},
         ReadCase{"name_charset=UTF8", With([](LibrarySettings &s) { s.nameCharset = NewNameCharset::Utf8; })},
         ReadCase{"existing_files=overwrite",
@@ -102,8 +104,10 @@ TEST(SettingsTextTest, WrittenTextReadsBackToTheSameSettings) {
                 for (ExistingFileAction action : {ExistingFileAction::Ask, ExistingFileAction::Overwrite,
                                                   ExistingFileAction::Skip, ExistingFileAction::OverwriteIfNewer}) {
                     for (bool keep : {true, false}) {
-                        const LibrarySettings settings{method, level, charset, action, keep};
-                        EXPECT_EQ(ParseLibrarySettings(SerializeLibrarySettings(settings)), settings);
+                        for (Compression compression : {Compression::Default, Compression::Best}) {
+                            const LibrarySettings settings{method, level, charset, action, keep, compression};
+                            EXPECT_EQ(ParseLibrarySettings(SerializeLibrarySettings(settings)), settings);
+                        }
                     }
                 }
             }
@@ -122,6 +126,7 @@ TEST(SettingsTextTest, WrittenTextIsCommentedAndReadable) {
     EXPECT_NE(text.find("\nname_charset=shift_jis\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nexisting_files=ask\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nkeep_folders=no\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ncompression=normal\n"), std::string::npos) << text;
 }
 
 TEST(SettingsTextTest, AHeaderLevelNoHeaderHasIsWrittenAsTheDefault) {

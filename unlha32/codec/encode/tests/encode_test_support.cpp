@@ -90,10 +90,10 @@ Bytes Level0Member(std::string_view method, std::string_view name, const Bytes &
     return member;
 }
 
-Bytes EncodeAll(std::string_view method, const Bytes &data) {
+Bytes EncodeAll(std::string_view method, const Bytes &data, Compression compression) {
     MemorySource in(data, 100000);
     VectorSink out;
-    const std::uint64_t written = EncodeMember(method, in, out);
+    const std::uint64_t written = EncodeMember(method, in, out, compression);
     if (written != out.bytes.size()) throw std::logic_error("EncodeMember miscounted its output");
     return std::move(out.bytes);
 }

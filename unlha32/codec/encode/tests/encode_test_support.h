@@ -2,6 +2,8 @@
 // minimal one-member archive around an encoded stream.
 #pragma once
 
+#include "unlha32/codec/encode/encoder.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -38,7 +40,7 @@ Bytes RepeatedAtDistance(std::size_t distance, std::size_t repeats, std::uint32_
 Bytes Level0Member(std::string_view method, std::string_view name, const Bytes &packed,
                        const Bytes &original);
 
-Bytes EncodeAll(std::string_view method, const Bytes &data);
+Bytes EncodeAll(std::string_view method, const Bytes &data, Compression compression = Compression::Default);
 
 void WriteFile(const std::filesystem::path &path, const Bytes &data);
 Bytes ReadFile(const std::filesystem::path &path);

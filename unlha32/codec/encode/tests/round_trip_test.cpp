@@ -59,14 +59,14 @@ Bytes Decode(std::string_view method, const Bytes &packed, std::size_t originalS
     return std::move(out.bytes);
 }
 
-using Param = std::tuple<Method, Case>;
+using Param = std::tuple<Method, Case, Compression>;
 
 class RoundTripTest : public ::testing::TestWithParam<Param> {};
 
 TEST_P(RoundTripTest, DecoderRestoresTheInput) {
-    const auto &[method, sample] = GetParam();
+    const auto &[method, sample, compression] = GetParam();
     const Bytes original = sample.make(method.window);
-    const Bytes packed = EncodeAll(method.id, original);
+    const Bytes packed = EncodeAll(method.id, original, compression);
     if (original.empty()) {
         EXPECT_TRUE(packed.empty());
         return;
@@ -75,10 +75,26 @@ TEST_P(RoundTripTest, DecoderRestoresTheInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    All, RoundTripTest, ::testing::Combine(::testing::ValuesIn(kMethods), ::testing::ValuesIn(kCases)),
+    All, RoundTripTest,
+    ::testing::Combine(::testing::ValuesIn(kMethods), ::testing::ValuesIn(kCases),
+                       ::testing::Values(Compression::Default, Compression::Best)),
     [](const ::testing::TestParamInfo<Param> &info) {
-        return std::string(std::get<0>(info.param).id).substr(1, 3) + "_" + std::get<1>(info.param).name;
+        return std::string(std::get<0>(info.param).id).substr(1, 3) + "_" + std::get<1>(info.param).name +
+               (std::get<2>(info.param) == Compression::Best ? "_best" : "");
     });
+
+// The best parse costs more time to be smaller, never larger, than the
+// default one on data with choices to make; on noise it stays within the
+// same bound.
+TEST(EncoderRatio, BestIsSmallerThanTheDefault) {
+    for (const Method &m : kMethods) {
+        SCOPED_TRACE(m.id);
+        const Bytes text = MixedBytes(600'000, 11);
+        EXPECT_LT(EncodeAll(m.id, text, Compression::Best).size(), EncodeAll(m.id, text).size());
+        const Bytes noise = RandomBytes(300'000, 11);
+        EXPECT_LT(EncodeAll(m.id, noise, Compression::Best).size(), noise.size() + noise.size() / 50);
+    }
+}
 
 // Compression must actually happen where the data allows it, and must not
 // blow up where it does not.

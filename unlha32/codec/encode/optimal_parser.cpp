@@ -1,0 +1,302 @@
+#include "unlha32/codec/encode/optimal_parser.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include "unlha32/codec/encode/huffman_code.h"
+
+namespace unlha32::encode {
+
+namespace {
+
+// Input bytes parsed together. Its codes are handed over a block's worth
+// (kMaxBlockCodes) at a time: a block's tables cost bits, so blocks as long
+// as the lazy parser's keep that cost as low.
+constexpr std::size_t kStretch = 256 * 1024;
+constexpr std::size_t kPad = 8;
+constexpr unsigned kMaxChain = 256;       // candidates looked at per position
+constexpr unsigned kNice = 64;           // a match this long is taken as it is
+constexpr unsigned kFruitless = 48;      // candidates in a row that found nothing longer end the search
+constexpr unsigned kMaxCandidates = 16;   // matches kept per position
+constexpr unsigned kEveryLengthUpTo = 64; // longer matches are tried at their own length only
+constexpr unsigned kPasses = 3;           // parses per stretch: estimated prices, then the codes'
+constexpr unsigned kHashBits = 16;
+constexpr unsigned kHash3Bits = 14;
+
+inline std::uint32_t Load32(const std::uint8_t *p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline std::uint64_t Load64(const std::uint8_t *p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+struct Match {
+    std::uint16_t length;
+    std::uint16_t gap;  // distance - 1
+};
+
+// Bit prices of the C symbols and of each position symbol with its extra bits.
+struct Prices {
+    std::array<std::uint32_t, kNC> c{};
+    std::array<std::uint32_t, kMaxNP> p{};
+
+    std::uint32_t Position(std::uint32_t gap) const {
+        const unsigned symbol = PositionSymbol(gap);
+        return p[symbol] + (symbol > 1 ? symbol - 1 : 0);
+    }
+};
+
+// Before any code is known: literals of 9 bits, lengths and positions a
+// little dearer the longer and farther they are.
+Prices EstimatedPrices(const MethodParams &method) {
+    Prices prices;
+    for (unsigned s = 0; s < 256; ++s) prices.c[s] = 9;
+    for (unsigned s = 256; s < kNC; ++s) prices.c[s] = 7 + std::min(8u, (s - 256) / 8);
+    for (unsigned s = 0; s < method.np; ++s) prices.p[s] = 4;
+    return prices;
+}
+
+// The prices of the codes a block of these counts would get; a symbol not
+// used so far costs as much as the longest code.
+Prices PricesOf(const SymbolCounts &counts, const MethodParams &method) {
+    Prices prices;
+    std::array<std::uint8_t, kNC> cLengths{};
+    BuildCodeLengths(counts.c.data(), kNC, kMaxCodeLength, cLengths.data());
+    std::array<std::uint8_t, kMaxNP> pLengths{};
+    BuildCodeLengths(counts.p.data(), method.np, kMaxCodeLength, pLengths.data());
+    const std::uint8_t cMax = std::max<std::uint8_t>(*std::max_element(cLengths.begin(), cLengths.end()), 1);
+    const std::uint8_t pMax = std::max<std::uint8_t>(*std::max_element(pLengths.begin(), pLengths.begin() + method.np), 1);
+    for (unsigned s = 0; s < kNC; ++s) prices.c[s] = cLengths[s] != 0 ? cLengths[s] : cMax + 2;
+    for (unsigned s = 0; s < method.np; ++s) prices.p[s] = pLengths[s] != 0 ? pLengths[s] : pMax + 2;
+    return prices;
+}
+
+}  // namespace
+
+struct OptimalParser::State {
+    explicit State(const MethodParams &m)
+        : method(m),
+          windowSize(1u << m.windowBits),
+          capacity(windowSize + kStretch + kMaxMatch),
+          buffer(new std::uint8_t[capacity + kPad]),
+          head(std::size_t{1} << kHashBits, 0),
+          head3(std::size_t{1} << kHash3Bits, 0),
+          prev(windowSize, 0) {}
+
+    const MethodParams &method;
+    const unsigned windowSize;
+    const std::size_t capacity;
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t size = 0;
+    std::uint64_t base = 0;  // input position of buffer[0]
+    bool atEnd = false;
+    std::vector<std::uint32_t> head;
+    std::vector<std::uint32_t> head3;
+    std::vector<std::uint32_t> prev;
+
+    // Per stretch.
+    std::vector<std::uint32_t> firstMatch;  // index into matches, per position (+1 at the end)
+    std::vector<Match> matches;
+    std::vector<std::uint32_t> cost;
+    std::vector<std::uint16_t> stepLength;  // the step that reaches each position: 1 literal, else a match
+    std::vector<std::uint16_t> stepGap;
+    std::vector<std::uint16_t> symbols;
+    std::vector<std::uint16_t> gaps;
+
+    void Refill(ByteSource &in, std::size_t &pos);
+    void Insert(std::size_t pos);
+    void FindMatches(std::size_t pos, std::size_t limit);
+    void Parse(std::size_t begin, std::size_t end, const Prices &prices);
+    void Collect(std::size_t begin, std::size_t end);
+};
+
+OptimalParser::OptimalParser(const MethodParams &method) : state_(std::make_unique<State>(method)) {}
+OptimalParser::~OptimalParser() = default;
+
+// Keeps one window of history before `pos`, then reads as much as fits.
+void OptimalParser::State::Refill(ByteSource &in, std::size_t &pos) {
+    if (pos > windowSize) {
+        const std::size_t shift = pos - windowSize;
+        std::memmove(buffer.get(), buffer.get() + shift, size - shift);
+        size -= shift;
+        base += shift;
+        pos -= shift;
+    }
+    while (size < capacity && !atEnd) {
+        const std::size_t got = in.Read(buffer.get() + size, capacity - size);
+        if (got == 0) atEnd = true;
+        size += got;
+    }
+    std::memset(buffer.get() + size, 0, kPad);
+}
+
+inline void OptimalParser::State::Insert(std::size_t pos) {
+    if (pos + 4 > size) return;
+    const std::uint32_t key = Load32(buffer.get() + pos);
+    const std::uint32_t h4 = (key * 0x9E3779B1u) >> (32 - kHashBits);
+    const std::uint32_t h3 = ((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHash3Bits);
+    const auto abs = static_cast<std::uint32_t>(base + pos);
+    prev[abs & (windowSize - 1)] = head[h4];
+    head[h4] = abs;
+    head3[h3] = abs;
+}
+
+// Every match that is longer than the ones nearer: the nearest 3-byte one,
+// then the 4-byte chain. Matches end at `limit`.
+void OptimalParser::State::FindMatches(std::size_t pos, std::size_t limit) {
+    const std::uint8_t *const here = buffer.get() + pos;
+    const auto abs = static_cast<std::uint32_t>(base + pos);
+    const unsigned maxLength = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, limit - pos));
+    // Only what the buffer holds can be matched.
+    const auto reach = static_cast<std::uint32_t>(std::min<std::size_t>(windowSize, pos));
+    if (maxLength < kMinMatch || pos + 4 > size) return;
+    const std::uint32_t key = Load32(here);
+    auto extend = [&](const std::uint8_t *there, unsigned len) {
+        while (len < maxLength) {
+            const std::uint64_t diff = Load64(there + len) ^ Load64(here + len);
+            if (diff != 0) {
+                len += static_cast<unsigned>(__builtin_ctzll(diff)) / 8;
+                break;
+            }
+            len += 8;
+        }
+        return std::min(len, maxLength);
+    };
+    unsigned best = kMinMatch - 1;
+    const std::uint32_t h3 = ((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHash3Bits);
+    if (const std::uint32_t dist = abs - head3[h3]; dist != 0 && dist <= reach) {
+        const std::uint8_t *there = here - dist;
+        if ((Load32(there) & 0xFFFFFFu) == (key & 0xFFFFFFu)) {
+            best = extend(there, kMinMatch);
+            matches.push_back({static_cast<std::uint16_t>(best), static_cast<std::uint16_t>(dist - 1)});
+        }
+    }
+    const std::uint32_t h4 = (key * 0x9E3779B1u) >> (32 - kHashBits);
+    std::uint32_t candidate = head[h4];
+    std::uint32_t lastDist = 0;
+    unsigned kept = static_cast<unsigned>(matches.size() - firstMatch.back());
+    unsigned fruitless = 0;  // candidates since the last longer match
+    for (unsigned chain = kMaxChain; chain > 0 && best < maxLength && kept < kMaxCandidates && fruitless < kFruitless;
+         --chain, ++fruitless) {
+        const std::uint32_t dist = abs - candidate;
+        if (dist <= lastDist || dist > reach) break;
+        lastDist = dist;
+        const std::uint8_t *there = here - dist;
+        if (there[best] == here[best] && Load32(there) == key) {
+            const unsigned len = extend(there, 4);
+            if (len > best) {
+                best = len;
+                matches.push_back({static_cast<std::uint16_t>(len), static_cast<std::uint16_t>(dist - 1)});
+                ++kept;
+                fruitless = 0;
+            }
+        }
+        candidate = prev[candidate & (windowSize - 1)];
+    }
+}
+
+// The cheapest path from `begin` to `end` by `prices`.
+void OptimalParser::State::Parse(std::size_t begin, std::size_t end, const Prices &prices) {
+    const std::size_t n = end - begin;
+    cost.assign(n + 1, std::numeric_limits<std::uint32_t>::max());
+    stepLength.assign(n + 1, 0);
+    stepGap.assign(n + 1, 0);
+    cost[0] = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t here = cost[i];
+        const std::uint32_t literal = here + prices.c[buffer[begin + i]];
+        if (literal < cost[i + 1]) {
+            cost[i + 1] = literal;
+            stepLength[i + 1] = 1;
+        }
+        unsigned shorter = kMinMatch - 1;
+        for (std::uint32_t k = firstMatch[i]; k < firstMatch[i + 1]; ++k) {
+            const Match m = matches[k];
+            const std::uint32_t position = here + prices.Position(m.gap);
+            const unsigned from = m.length > kEveryLengthUpTo ? m.length : shorter + 1;
+            for (unsigned len = from; len <= m.length; ++len) {
+                const std::uint32_t total = position + prices.c[MatchSymbol(len)];
+                if (total < cost[i + len]) {
+                    cost[i + len] = total;
+                    stepLength[i + len] = static_cast<std::uint16_t>(len);
+                    stepGap[i + len] = m.gap;
+                }
+            }
+            shorter = m.length;
+        }
+    }
+}
+
+// The path, read back from its end, as codes.
+void OptimalParser::State::Collect(std::size_t begin, std::size_t end) {
+    symbols.clear();
+    gaps.clear();
+    for (std::size_t at = end - begin; at > 0;) {
+        const unsigned len = stepLength[at];
+        if (len == 1) {
+            symbols.push_back(buffer[begin + at - 1]);
+            gaps.push_back(0);
+        } else {
+            symbols.push_back(MatchSymbol(len));
+            gaps.push_back(stepGap[at]);
+        }
+        at -= len;
+    }
+    std::reverse(symbols.begin(), symbols.end());
+    std::reverse(gaps.begin(), gaps.end());
+}
+
+void OptimalParser::Run(ByteSource &in, const BlockHandler &onBlock) {
+    State &s = *state_;
+    std::size_t pos = 0;
+    // The first stretch starts from estimates; each later one from the codes
+    // the stretch before it ended with.
+    Prices start = EstimatedPrices(s.method);
+    s.Refill(in, pos);
+    while (pos < s.size) {
+        if (!s.atEnd && s.size - pos < kStretch + kMaxMatch) s.Refill(in, pos);
+        const std::size_t end = std::min(s.size, pos + kStretch);
+
+        // Every match of every position, once; inside a very long match only
+        // the chains are kept up.
+        s.matches.clear();
+        s.firstMatch.assign(1, 0);
+        std::size_t skipTo = pos;
+        for (std::size_t i = pos; i < end; ++i) {
+            if (i >= skipTo) {
+                s.FindMatches(i, end);
+                const std::uint32_t found = static_cast<std::uint32_t>(s.matches.size()) - s.firstMatch.back();
+                if (found > 0 && s.matches.back().length >= kNice) skipTo = i + s.matches.back().length;
+            }
+            s.Insert(i);
+            s.firstMatch.push_back(static_cast<std::uint32_t>(s.matches.size()));
+        }
+
+        Prices prices = start;
+        for (unsigned pass = 0; pass < kPasses; ++pass) {
+            s.Parse(pos, end, prices);
+            s.Collect(pos, end);
+            SymbolCounts counts;
+            counts.Add(BlockCodes{s.symbols.data(), s.gaps.data(), static_cast<unsigned>(s.symbols.size()), false}, 0,
+                       static_cast<unsigned>(s.symbols.size()));
+            prices = PricesOf(counts, s.method);
+        }
+        start = prices;
+        pos = end;
+        if (!s.atEnd && s.size - pos < kMaxMatch) s.Refill(in, pos);
+        const bool last = s.atEnd && pos >= s.size;
+        for (std::size_t from = 0; from < s.symbols.size(); from += kMaxBlockCodes) {
+            const auto count = static_cast<unsigned>(std::min<std::size_t>(kMaxBlockCodes, s.symbols.size() - from));
+            onBlock(BlockCodes{s.symbols.data() + from, s.gaps.data() + from, count,
+                               last && from + count == s.symbols.size()});
+        }
+    }
+}
+
+}  // namespace unlha32::encode
