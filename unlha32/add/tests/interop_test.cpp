@@ -126,7 +126,9 @@ TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
         std::vector<std::string> args{archive};
         args.insert(args.end(), a.inputs.begin(), a.inputs.end());
         std::string output;
-        ASSERT_EQ(Pack(args, {c.method, c.level}, &output), 0) << output;
+        AddSettings settings{c.method, c.level};
+        settings.compression = c.compression;
+        ASSERT_EQ(Pack(args, settings, &output), 0) << output;
         Tree expected = *expected_;
         if (a.names == Names::ShiftJis) {
             std::erase_if(expected, [](const auto &e) { return e.first.rfind("utf8-names", 0) == 0; });
@@ -148,6 +150,10 @@ TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, Interop, ::testing::ValuesIn(AllPackCases()),
+                         [](const auto &info) { return CaseName(info.param); });
+// compression=best writes the same format by another parse.
+INSTANTIATE_TEST_SUITE_P(Best, Interop,
+                         ::testing::Values(PackCase{"-lh5-", 2, Compression::Best}, PackCase{"-lh7-", 1, Compression::Best}),
                          [](const auto &info) { return CaseName(info.param); });
 
 }  // namespace

@@ -198,7 +198,7 @@ std::vector<PackCase> AllPackCases() {
 }
 
 std::string CaseName(const PackCase &c) {
-    return c.method.substr(1, 3) + "_level" + std::to_string(c.level);
+    return c.method.substr(1, 3) + "_level" + std::to_string(c.level) + (c.compression == Compression::Best ? "_best" : "");
 }
 
 std::string Slurp(const std::string &path) {

@@ -63,10 +63,13 @@ int Pack(const std::vector<std::string> &args, const AddSettings &settings, std:
 struct PackCase {
     std::string method;
     int level;
+    Compression compression = Compression::Default;
 };
 std::vector<PackCase> AllPackCases();
 std::string CaseName(const PackCase &c);
-inline void PrintTo(const PackCase &c, std::ostream *os) { *os << c.method << " level " << c.level; }
+inline void PrintTo(const PackCase &c, std::ostream *os) {
+    *os << c.method << " level " << c.level << (c.compression == Compression::Best ? " best" : "");
+}
 
 // A file's bytes, or "<missing>".
 std::string Slurp(const std::string &path);
