@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The extraction benchmark: ~20 MB of mixed text and binaries from files every
-# Debian machine has, packed by jlha with -lh5-, -lh6- and -lh7-, extracted by
-# unlha, bsdtar, 7zz and lhasa side by side (each into a fresh folder, best of
-# 3). Prints one table: seconds per tool, ours over the fastest other, and
-# the peak memory of ours.
+# The extraction benchmark, in three shapes from files every Debian machine
+# has: ~20 MB of mixed text and binaries, 3,000 small headers of
+# /usr/include, and one member of ~40 MB; each packed by jlha with -lh5-,
+# -lh6- and -lh7-, extracted by unlha, bsdtar, 7zz and lhasa side by side
+# (each into a fresh folder, best of 3). Prints one table: seconds per tool,
+# ours over the fastest other, and the peak memory of ours; then the packing
+# tables (tools/bench_pack.sh).
 #   tools/bench.sh BIN_DIR
 set -euo pipefail
 BIN_DIR=$(cd "${1:?usage: tools/bench.sh BIN_DIR}" && pwd)
@@ -52,6 +54,27 @@ if [ ! -f "$DATA/ready" ]; then
   touch "$DATA/ready"
 fi
 
+# The other two shapes, added to a corpus built before them.
+make_shapes() {
+  rm -rf "$DATA/small" "$DATA/big" && mkdir -p "$DATA/small" "$DATA/big"
+  find /usr/include -type f -name '*.h' -size -64k -print0 | sort -z | head -z -n 3000 |
+    while IFS= read -r -d '' f; do mkdir -p "$DATA/small/$(dirname "${f#/usr/}")"; cp "$f" "$DATA/small/${f#/usr/}"; done
+  while [ "$(stat -c %s "$DATA/big/big.bin" 2>/dev/null || echo 0)" -lt $((40 * 1024 * 1024)) ]; do
+    find "$DATA/src" -type f -print0 | sort -z | xargs -0 cat >>"$DATA/big/big.bin"
+  done
+  truncate -s $((40 * 1024 * 1024)) "$DATA/big/big.bin"
+  for m in 5 6 7; do
+    rm -f "$DATA/small-lh$m.lzh" "$DATA/big-lh$m.lzh"
+    (cd "$DATA/small" && jlha c2o$m "$DATA/small-lh$m.lzh" include >/dev/null)
+    (cd "$DATA/big" && jlha c2o$m "$DATA/big-lh$m.lzh" big.bin >/dev/null)
+  done
+  touch "$DATA/shapes-ready"
+}
+if [ ! -f "$DATA/shapes-ready" ]; then
+  echo "bench: adding the small-files and big-member shapes to $DATA (once)..." >&2
+  make_shapes
+fi
+
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 
@@ -80,19 +103,25 @@ peak_kib() {
 }
 
 src_mb=$(du -sm "$DATA/src" | cut -f1)
-echo "Extraction of ~${src_mb} MB ($(find "$DATA/src" -type f | wc -l) files), best of $RUNS runs, seconds"
-printf '%-7s %10s %8s %8s %8s %8s %14s %12s\n' method archive unlha bsdtar 7zz lhasa "ours/fastest" "unlha peak"
-for m in 5 6 7; do
-  a=$DATA/lh$m.lzh
-  ours=$(best_time "$BIN_DIR/unlha" E "$a" "{}/")
-  bsd=$(best_time bsdtar -xf "$a" -C "{}")
-  sz=$(best_time 7zz x -y "-o{}" "$a")
-  lhs=$(best_time lhasa -xqw="{}" "$a")
-  ratio=$(awk -v o="$ours" -v a="$bsd" -v b="$sz" -v c="$lhs" 'BEGIN {
-    f = 1e9; if (a + 0 > 0 && a < f) f = a; if (b + 0 > 0 && b < f) f = b; if (c + 0 > 0 && c < f) f = c;
-    if (o == "fail" || f == 1e9) print "-"; else printf "%.2f", o / f }')
-  peak=$(peak_kib "$BIN_DIR/unlha" E "$a" "$SCRATCH/out/")
-  printf '%-7s %9sM %8s %8s %8s %8s %14s %10sKiB\n' "-lh$m-" "$(du -m "$a" | cut -f1)" "$ours" "$bsd" "$sz" "$lhs" "$ratio" "$peak"
+echo "Extraction, best of $RUNS runs, seconds: mixed = ~${src_mb} MB ($(find "$DATA/src" -type f | wc -l) files);" \
+  "small = $(find "$DATA/small" -type f | wc -l) headers ($(du -sm "$DATA/small" | cut -f1) MB); big = one member of 40 MB"
+printf '%-7s %-7s %10s %8s %8s %8s %8s %14s %12s\n' shape method archive unlha bsdtar 7zz lhasa "ours/fastest" "unlha peak"
+for shape in mixed small big; do
+  for m in 5 6 7; do
+    case $shape in
+      mixed) a=$DATA/lh$m.lzh ;;
+      *) a=$DATA/$shape-lh$m.lzh ;;
+    esac
+    ours=$(best_time "$BIN_DIR/unlha" E "$a" "{}/")
+    bsd=$(best_time bsdtar -xf "$a" -C "{}")
+    sz=$(best_time 7zz x -y "-o{}" "$a")
+    lhs=$(best_time lhasa -xqw="{}" "$a")
+    ratio=$(awk -v o="$ours" -v a="$bsd" -v b="$sz" -v c="$lhs" 'BEGIN {
+      f = 1e9; if (a + 0 > 0 && a < f) f = a; if (b + 0 > 0 && b < f) f = b; if (c + 0 > 0 && c < f) f = c;
+      if (o == "fail" || f == 1e9) print "-"; else printf "%.2f", o / f }')
+    peak=$(peak_kib "$BIN_DIR/unlha" E "$a" "$SCRATCH/out/")
+    printf '%-7s %-7s %9sM %8s %8s %8s %8s %14s %10sKiB\n' "$shape" "-lh$m-" "$(du -m "$a" | cut -f1)" "$ours" "$bsd" "$sz" "$lhs" "$ratio" "$peak"
+  done
 done
 
 echo

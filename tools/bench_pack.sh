@@ -74,4 +74,24 @@ for m in 5 6 7; do
   time_ok=$(awk -v o="$o_time" -v g="$gz_time" 'BEGIN { if (o == "fail") print "-"; else if (o <= g) print "yes"; else printf "no (x%.2f)", o / g }')
   printf '%-7s %10s %16s %10s %16s %10s %16s %14s %16s\n' "-lh$m-" "$o_size" "$o_time ($o_cpu)" "$j_size" "$j_time ($j_cpu)" \
     "$gz_size" "$gz_time ($gz_cpu)" "$size_ok" "$time_ok"
+  eval "default_time_$m=$o_time; jlha_size_$m=$j_size"
+done
+
+# compression=best beside the default. Goals: -lh7- at most 0.95 of jlha's
+# size, in at most four times the default's time.
+echo
+echo "compression=best (same files, same runs)"
+printf '%-7s %10s %16s %14s %16s %12s\n' method best "time" "best/jlha" "time/default" "peak"
+for m in 5 6 7; do
+  read -r b_time b_cpu < <(best_time ours "-lh$m-+best")
+  b_size=$(size_of "$SCRATCH/out.lzh")
+  eval "d_time=\$default_time_$m; j_size=\$jlha_size_$m"
+  peak="-"
+  if [ -x /usr/bin/time ]; then
+    rm -f "$SCRATCH"/out.*
+    peak=$(/usr/bin/time -f "%M" bash -c '"$@" >/dev/null 2>&1' _ ours "-lh$m-+best" 2>&1 | tail -1)KiB
+  fi
+  printf '%-7s %10s %16s %14s %16s %12s\n' "-lh$m-" "$b_size" "$b_time ($b_cpu)" \
+    "$(awk -v b="$b_size" -v j="$j_size" 'BEGIN { printf "%.3f", b / j }')" \
+    "$(awk -v b="$b_time" -v d="$d_time" 'BEGIN { if (d + 0 > 0) printf "%.2f", b / d; else print "-" }')" "$peak"
 done

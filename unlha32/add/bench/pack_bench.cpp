@@ -1,5 +1,6 @@
-// Packs files as "A" does, with the method and header level given:
-//   unlha32_pack_bench METHOD LEVEL ARCHIVE PATHS...
+// Packs files as "A" does, with the method and header level given; a method
+// written "-lh7-+best" packs with compression=best:
+//   unlha32_pack_bench METHOD[+best] LEVEL ARCHIVE PATHS...
 // Prints the command's output; exits with its result.
 #include <cstdio>
 #include <string>
@@ -14,6 +15,10 @@ int main(int argc, char **argv) {
     }
     unlha32::AddSettings settings;
     settings.method = argv[1];
+    if (const auto plus = settings.method.find("+best"); plus != std::string::npos) {
+        settings.method.resize(plus);
+        settings.compression = unlha32::Compression::Best;
+    }
     settings.headerLevel = std::stoi(argv[2]);
     std::vector<std::string> args(argv + 3, argv + argc);
     unlha32::CommandOutput out;
