@@ -57,8 +57,12 @@ fi
 # The other two shapes, added to a corpus built before them.
 make_shapes() {
   rm -rf "$DATA/small" "$DATA/big" && mkdir -p "$DATA/small" "$DATA/big"
-  find /usr/include -type f -name '*.h' -size -64k -print0 | sort -z | head -z -n 3000 |
-    while IFS= read -r -d '' f; do mkdir -p "$DATA/small/$(dirname "${f#/usr/}")"; cp "$f" "$DATA/small/${f#/usr/}"; done
+  local headers f
+  mapfile -d '' headers < <(find /usr/include -type f -name '*.h' -size -64k -print0 | sort -z)
+  for f in "${headers[@]:0:3000}"; do
+    mkdir -p "$DATA/small/$(dirname "${f#/usr/}")"
+    cp "$f" "$DATA/small/${f#/usr/}"
+  done
   while [ "$(stat -c %s "$DATA/big/big.bin" 2>/dev/null || echo 0)" -lt $((40 * 1024 * 1024)) ]; do
     find "$DATA/src" -type f -print0 | sort -z | xargs -0 cat >>"$DATA/big/big.bin"
   done
