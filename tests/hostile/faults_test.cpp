@@ -45,17 +45,24 @@ TEST(ExtractFaults, AFullDiskFailsThatMemberAndExtractsTheOthers) {
     const Tree tree = Scene::Describe(mountPoint);
     umount2(mountPoint.c_str(), MNT_DETACH);
     EXPECT_NE(e.result, 0);
-    EXPECT_THAT(e.output, HasSubstr("失敗: big.bin"));
     EXPECT_THAT(e.output, HasSubstr(strerror(ENOSPC)));
-    // Members are decoded side by side, so a small one written while the big
-    // one fills the disk may fail too; each file left is whole, each member
-    // missing is named.
+    // Members are decoded side by side, so which of them meets the full disk
+    // depends on which is written first: the big one, or the small ones when
+    // the big one got there before them. Each file left is whole, each
+    // member missing is named, and something failed.
+    const std::string bigWhole = "big.bin=" + Noise((1 << 20) - 100);
+    bool anyMissing = false;
     for (const std::string &entry : tree)
-        EXPECT_TRUE(entry == "after.txt=after" || entry == "small.txt=small") << entry << "\n" << e.output;
-    for (const std::string name : {"small", "after"}) {
-        const bool extracted = std::find(tree.begin(), tree.end(), name + ".txt=" + name) != tree.end();
-        EXPECT_NE(extracted, e.output.find("失敗: " + name + ".txt") != std::string::npos) << e.output;
+        EXPECT_TRUE(entry == "after.txt=after" || entry == "small.txt=small" || entry == bigWhole)
+            << entry.substr(0, 40) << "\n" << e.output;
+    for (const std::string name : {"small.txt", "after.txt", "big.bin"}) {
+        const bool extracted = std::any_of(tree.begin(), tree.end(), [&](const std::string &entry) {
+            return entry.rfind(name + "=", 0) == 0;
+        });
+        anyMissing = anyMissing || !extracted;
+        EXPECT_NE(extracted, e.output.find("失敗: " + name) != std::string::npos) << e.output;
     }
+    EXPECT_TRUE(anyMissing) << "a full disk stopped nothing:\n" << e.output;
 }
 
 TEST(ExtractFaults, AnArchiveThatCannotBeReadIsNamedWithTheReason) {
