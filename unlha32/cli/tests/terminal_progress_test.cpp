@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -75,7 +77,7 @@ TEST(UnlhaOnATerminal, ShowsOneProgressLineAndStopsOnCtrlC) {
     test::WriteFile(dir / "many.lzh", ManyMembers());
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
+    if (child < 0) GTEST_SKIP() << "no pseudo-terminal here: " << strerror(errno);
     if (child == 0) ExecUnlha(dir / "many.lzh", dir / "t/");
     // Ctrl+C as the terminal sends it, once the progress line is there.
     const ChildRun run = ReadUntilExit(master, child, "\r", [&] { write(master, "\x03", 1); });
