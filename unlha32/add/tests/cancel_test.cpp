@@ -6,28 +6,17 @@
 
 #include "pack_fixture.h"
 #include "unlha32/add/add_command.h"
+#include "unlha32/test_support/noise.h"
 #include "unlha32/test_support/progress_probe.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace unlha32::test {
 namespace {
 
-std::string Noise(std::size_t size) {
-    std::string out(size, '\0');
-    std::uint64_t x = 88172645463325252ull;
-    for (char &c : out) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        c = static_cast<char>(x >> 24);
-    }
-    return out;
-}
-
 TEST(AddCancel, LeavesTheArchiveAsItWasAndMakesNoNewOne) {
     TempDir dir;
     WriteFile(dir / "small.txt", "kept as it is");
-    WriteFile(dir / "big.bin", Noise(60u << 20));
+    WriteFile(dir / "big.bin", Noise(60u << 20, 88172645463325252ull));
     ASSERT_EQ(Pack({dir / "old.lzh", dir / "small.txt"}, {}), 0);
     const std::string before = Slurp(dir / "old.lzh");
 

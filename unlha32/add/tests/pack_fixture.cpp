@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "unlha32/add/add_command.h"
+#include "unlha32/test_support/noise.h"
 
 namespace unlha32::test {
 
@@ -50,18 +51,6 @@ std::string Prose(std::size_t size, std::uint32_t seed) {
         if ((x >> 4) % 97 == 0) out += std::to_string(x % 100000);
     }
     out.resize(size);
-    return out;
-}
-
-std::string Noise(std::size_t size, std::uint64_t seed) {
-    std::string out(size, '\0');
-    std::uint64_t x = seed;
-    for (char &c : out) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        c = static_cast<char>(x >> 24);
-    }
     return out;
 }
 

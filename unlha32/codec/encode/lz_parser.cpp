@@ -1,5 +1,7 @@
 #include "unlha32/codec/encode/lz_parser.h"
 
+#include "unlha32/codec/encode/unaligned_loads.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,17 +15,7 @@ constexpr std::size_t kPad = 8;             // word-wise compares may read past 
 // starting one byte on, and its hash.
 constexpr std::size_t kMinLookahead = kMaxMatch + kMinMatch + 1;
 
-inline std::uint32_t Load32(const std::uint8_t *p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
-inline std::uint64_t Load64(const std::uint8_t *p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 constexpr unsigned HashBits(unsigned windowBits) { return windowBits < 15 ? 15 : 16; }
 constexpr unsigned kHash3Bits = 14;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "unlha32/codec/encode/huffman_code.h"
+#include "unlha32/codec/encode/unaligned_loads.h"
 
 namespace unlha32::encode {
 
@@ -16,25 +17,20 @@ namespace {
 // as the lazy parser's keep that cost as low.
 constexpr std::size_t kStretch = 256 * 1024;
 constexpr std::size_t kPad = 8;
-constexpr unsigned kMaxChain = 256;       // candidates looked at per position
-constexpr unsigned kNice = 64;           // a match this long is taken as it is
-constexpr unsigned kFruitless = 48;      // candidates in a row that found nothing longer end the search
-constexpr unsigned kMaxCandidates = 16;   // matches kept per position
-constexpr unsigned kEveryLengthUpTo = 64; // longer matches are tried at their own length only
-constexpr unsigned kPasses = 3;           // parses per stretch: estimated prices, then the codes'
+// How hard the matches are looked for: measured on the bench's mixed files,
+// these give nearly all of what 512 candidates and no early stop give, in
+// less than half the time.
+constexpr unsigned kMaxChain = 256;        // candidates looked at per position
+constexpr unsigned kFruitless = 48;        // candidates in a row that found nothing longer end the search
+constexpr unsigned kMaxCandidates = 16;    // matches kept per position
+constexpr unsigned kNice = 64;             // inside a match this long, positions look for none
+constexpr unsigned kEveryLengthUpTo = 64;  // longer matches are tried at their own length only
+// Parses per stretch: the first by the prices the stretch before ended with,
+// each next one by the codes of the one before.
+constexpr unsigned kPasses = 3;
 constexpr unsigned kHashBits = 16;
 constexpr unsigned kHash3Bits = 14;
 
-inline std::uint32_t Load32(const std::uint8_t *p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline std::uint64_t Load64(const std::uint8_t *p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 struct Match {
     std::uint16_t length;

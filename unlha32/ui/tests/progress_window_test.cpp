@@ -16,6 +16,7 @@
 
 #include "tests/support/xvfb_session.h"
 #include "unlha32/api/unlha32.h"
+#include "unlha32/test_support/noise.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace {
@@ -121,15 +122,7 @@ TEST_F(ProgressWindowTest, StopOrEscapeEndsALongExtractionTheSafeWay) {
 TEST_F(ProgressWindowTest, StopLeavesAnArchiveBeingAddedToAsItWas) {
     TempDir dir;
     dir.Write("small.txt", "kept");
-    std::string noise(120u << 20, '\0');
-    std::uint64_t x = 88172645463325252ull;
-    for (char &c : noise) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        c = static_cast<char>(x >> 24);
-    }
-    dir.Write("noise.bin", noise);
+    dir.Write("noise.bin", unlha32::test::Noise(120u << 20, 88172645463325252ull));
     ASSERT_EQ(Unlha("A " + dir / "old.lzh" + " " + dir / "small.txt"), 0);
     const auto before = unlha32::test::ReadFile(dir / "old.lzh");
 
