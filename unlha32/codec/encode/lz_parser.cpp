@@ -1,6 +1,6 @@
 #include "unlha32/codec/encode/lz_parser.h"
 
-#include "unlha32/codec/encode/unaligned_loads.h"
+#include "unlha32/codec/encode/match_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -102,18 +102,7 @@ unsigned LzParser::LongestMatch(std::size_t pos, const Heads &heads, unsigned th
     unsigned best = threshold;
     if (best >= maxLength) return best;
 
-    auto extend = [&](const std::uint8_t *there, unsigned len) {
-        for (;;) {
-            const std::uint64_t diff = Load64(there + len) ^ Load64(here + len);
-            if (diff != 0) {
-                len += static_cast<unsigned>(__builtin_ctzll(diff)) / 8;
-                break;
-            }
-            len += 8;
-            if (len >= maxLength) break;
-        }
-        return std::min(len, maxLength);
-    };
+    auto extend = [&](const std::uint8_t *there, unsigned len) { return MatchLength(here, there, len, maxLength); };
 
     if (best < kMinMatch) {
         const std::uint32_t dist = abs - heads.near3;

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "unlha32/codec/encode/huffman_code.h"
-#include "unlha32/codec/encode/unaligned_loads.h"
+#include "unlha32/codec/encode/match_bytes.h"
 
 namespace unlha32::encode {
 
@@ -153,17 +153,7 @@ void OptimalParser::State::FindMatches(std::size_t pos, std::size_t limit) {
     const auto reach = static_cast<std::uint32_t>(std::min<std::size_t>(windowSize, pos));
     if (maxLength < kMinMatch || pos + 4 > size) return;
     const std::uint32_t key = Load32(here);
-    auto extend = [&](const std::uint8_t *there, unsigned len) {
-        while (len < maxLength) {
-            const std::uint64_t diff = Load64(there + len) ^ Load64(here + len);
-            if (diff != 0) {
-                len += static_cast<unsigned>(__builtin_ctzll(diff)) / 8;
-                break;
-            }
-            len += 8;
-        }
-        return std::min(len, maxLength);
-    };
+    auto extend = [&](const std::uint8_t *there, unsigned len) { return MatchLength(here, there, len, maxLength); };
     unsigned best = kMinMatch - 1;
     const std::uint32_t h3 = ((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHash3Bits);
     if (const std::uint32_t dist = abs - head3[h3]; dist != 0 && dist <= reach) {
