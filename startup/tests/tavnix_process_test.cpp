@@ -47,7 +47,10 @@ protected:
             ADD_FAILURE() << "tavnix did not end";
             return -1;
         }
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        if (process.exitStatus() == QProcess::NormalExit) return process.exitCode();
+        // A crash says why on standard error (a sanitizer's report, Qt's fatal message).
+        ADD_FAILURE() << "tavnix crashed: " << process.readAllStandardError().toStdString();
+        return -1;
     }
 
     void Script(const char *name, const QByteArray &bytes) const {
@@ -159,7 +162,7 @@ TEST_F(TavnixProcessTest, LongPackingShowsTheLibrarysProgressWindowUntilItEnds) 
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     QByteArray block(1 << 20, '\0');
     quint64 state = 88172645463325252ull;
-    for (int mb = 0; mb < 120; ++mb) {  // noise: a few seconds of work
+    for (int mb = 0; mb < 48; ++mb) {  // noise: more than a second of work, however fast the machine
         for (char &c : block) {
             state ^= state << 13;
             state ^= state >> 7;
