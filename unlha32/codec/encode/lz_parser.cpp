@@ -79,8 +79,8 @@ void LzParser::Refill(ByteSource &in, std::size_t &pos) {
 // nearest 3-byte prefix. Returns the heads they had.
 inline LzParser::Heads LzParser::Insert(std::size_t pos) {
     const std::uint32_t key = Load32(buffer_.get() + pos);
-    const std::uint32_t h4 = (key * 0x9E3779B1u) >> hashShift_;
-    const std::uint32_t h3 = ((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHash3Bits);
+    const std::uint32_t h4 = Hash4(key, 32 - hashShift_);
+    const std::uint32_t h3 = Hash3(key, kHash3Bits);
     const auto abs = static_cast<std::uint32_t>(base_ + pos);
     const Heads heads{head3_[h3], head_[h4]};
     prev_[abs & (windowSize_ - 1)] = heads.chain;

@@ -20,6 +20,11 @@ inline std::uint64_t Load64(const std::uint8_t *p) {
     return v;
 }
 
+// Hash-table slots of the 4-byte and the 3-byte prefix `key` (the input's
+// next four bytes as Load32 reads them), for tables of 1 << bits slots.
+inline std::uint32_t Hash4(std::uint32_t key, unsigned bits) { return (key * 0x9E3779B1u) >> (32 - bits); }
+inline std::uint32_t Hash3(std::uint32_t key, unsigned bits) { return ((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - bits); }
+
 // How far the bytes at `here` and `there` agree, counting on from `length`
 // (bytes they are known to share) up to `maxLength`, a word at a time. Reads
 // up to 7 bytes past the agreement: the buffers keep that much padding.

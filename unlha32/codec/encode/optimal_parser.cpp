@@ -135,8 +135,8 @@ void OptimalParser::State::Refill(ByteSource &in, std::size_t &pos) {
 inline void OptimalParser::State::Insert(std::size_t pos) {
     if (pos + 4 > size) return;
     const std::uint32_t key = Load32(buffer.get() + pos);
-    const std::uint32_t h4 = (key * 0x9E3779B1u) >> (32 - kHashBits);
-    const std::uint32_t h3 = ((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHash3Bits);
+    const std::uint32_t h4 = Hash4(key, kHashBits);
+    const std::uint32_t h3 = Hash3(key, kHash3Bits);
     const auto abs = static_cast<std::uint32_t>(base + pos);
     prev[abs & (windowSize - 1)] = head[h4];
     head[h4] = abs;
@@ -155,7 +155,7 @@ void OptimalParser::State::FindMatches(std::size_t pos, std::size_t limit) {
     const std::uint32_t key = Load32(here);
     auto extend = [&](const std::uint8_t *there, unsigned len) { return MatchLength(here, there, len, maxLength); };
     unsigned best = kMinMatch - 1;
-    const std::uint32_t h3 = ((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHash3Bits);
+    const std::uint32_t h3 = Hash3(key, kHash3Bits);
     if (const std::uint32_t dist = abs - head3[h3]; dist != 0 && dist <= reach) {
         const std::uint8_t *there = here - dist;
         if ((Load32(there) & 0xFFFFFFu) == (key & 0xFFFFFFu)) {
@@ -163,7 +163,7 @@ void OptimalParser::State::FindMatches(std::size_t pos, std::size_t limit) {
             matches.push_back({static_cast<std::uint16_t>(best), static_cast<std::uint16_t>(dist - 1)});
         }
     }
-    const std::uint32_t h4 = (key * 0x9E3779B1u) >> (32 - kHashBits);
+    const std::uint32_t h4 = Hash4(key, kHashBits);
     std::uint32_t candidate = head[h4];
     std::uint32_t lastDist = 0;
     unsigned kept = static_cast<unsigned>(matches.size() - firstMatch.back());
