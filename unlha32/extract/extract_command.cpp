@@ -173,6 +173,7 @@ private:
     struct DecodeOutcome {
         std::string failure;
         bool cancelled = false;
+        bool committed = false;  // the file has its name already
     };
 
     struct Slot {
@@ -285,18 +286,29 @@ private:
         const Replacement replacement = DecideReplacement(safe.components, display, header.mtime);
         if (!Proceeds(replacement, slot)) return {};
         slot.replace = replacement == Replacement::Replace;
-        slot.file = target_.BeginFile(safe.components);
+        slot.file = target_.PrepareFile(safe.components);
         progress_.StartMember(slot.member->names.shown);
         PendingFile *file = slot.file.get();
         DecodeOutcome *outcome = slot.decoded.get();
         const int fd = archiveFd_;
         const std::string *archivePath = &archivePath_;
         Progress *progress = &progress_;
-        return [file, outcome, fd, archivePath, &header, progress] {
+        // A new name is taken atomically by the file itself (the name was
+        // free when looked at, and a member of the same path waits for this
+        // one), so the worker creates, fills and names the file: for many
+        // small files those calls are most of the work. Replacing a file
+        // needs the look at what is there, which stays in order here.
+        const bool nameHere = !slot.replace;
+        return [file, outcome, fd, archivePath, &header, progress, nameHere] {
             // The reason travels back as words: an exception object stays on
             // the thread that threw it.
             try {
+                file->Open();
                 DecodeInto(*file, fd, *archivePath, header, *progress);
+                if (nameHere) {
+                    file->Commit(ArchivedMode(header), TimeOf(header), false);
+                    outcome->committed = true;
+                }
             } catch (const OperationCancelled &) {
                 outcome->cancelled = true;
             } catch (const std::bad_alloc &) {
@@ -313,7 +325,9 @@ private:
         // The decoding never throws: it keeps its words.
         Slot slot = std::move(window_.PopFront([this] { progress_.Tick(); }).slot);
         if (slot.file) {
-            if (slot.decoded->cancelled) {
+            if (slot.decoded->committed) {
+                slot.outcome = Outcome::Extracted;
+            } else if (slot.decoded->cancelled) {
                 slot.outcome = Outcome::Stopped;
             } else if (!slot.decoded->failure.empty()) {
                 slot.failure = slot.decoded->failure;

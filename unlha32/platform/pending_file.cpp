@@ -47,12 +47,17 @@ PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<st
                          std::vector<std::size_t> createdFolders)
     : owner_(owner), folder_(std::move(folder)), components_(std::move(components)),
       createdFolders_(std::move(createdFolders)) {
+    owner_.AddPendingFile(Folder());
+}
+
+void PendingFile::Open() {
+    if (file_.Valid()) return;
     // Without a name until Commit, where the file system allows: a run
     // killed meanwhile leaves nothing behind.
     std::optional<TemporaryFile> file = CreateWorkFile(folder_.Get(), O_WRONLY, 0600);
     if (!file) {
         const int error = errno;
-        Abandon();
+        failed_ = true;
         throw SystemFailure(FinalPath(), "を作成できません", error);
     }
     file_ = std::move(file->fd);
@@ -60,13 +65,18 @@ PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<st
 }
 
 PendingFile::~PendingFile() {
+    owner_.RemovePendingFile(Folder());
     if (!committed_) Abandon();
+    owner_.RemoveFoldersNoLongerInUse();
 }
+
+std::vector<std::string> PendingFile::Folder() const { return {components_.begin(), components_.end() - 1}; }
 
 std::string PendingFile::FinalPath() const { return owner_.DisplayPath(components_); }
 
 void PendingFile::Write(const std::uint8_t *data, std::size_t size) {
     if (committed_ || failed_) throw IoError("「" + FinalPath() + "」への書き込みは既に終わっています。");
+    Open();
     try {
         if (size >= kDirectWrite || buffer_.size() + size > kBufferSize) Flush();
         if (size >= kDirectWrite) {
@@ -93,6 +103,7 @@ void PendingFile::Flush() {
 
 void PendingFile::Commit(std::optional<mode_t> mode, std::optional<FileTime> mtime, bool replaceExisting) {
     if (committed_ || failed_) throw IoError("「" + FinalPath() + "」への書き込みは既に終わっています。");
+    Open();
     failed_ = true;  // until the rename succeeds, whatever throws leaves only cleanup to do
     const std::string shown = FinalPath();
     Flush();
@@ -141,18 +152,15 @@ void PendingFile::Abandon() noexcept {
     file_.Reset();
     if (!temporaryName_.empty()) ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
     folder_.Reset();
-    // The folders made only for this file go too, deepest first, unless
-    // something else has been put in them meanwhile (rmdir then refuses).
-    if (!createdFolders_.empty()) owner_.ForgetRecentFolder();
-    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
-        try {
-            const std::vector<std::string> folder(components_.begin(), components_.begin() + static_cast<std::ptrdiff_t>(*it));
-            if (owner_.WasMadeAsDirectory(folder)) break;
-            const UniqueFd parent = OpenFolder({owner_.RootFd(), owner_.Path()}, folder, folder.size() - 1, false);
-            if (!parent.Valid() || ::unlinkat(parent.Get(), folder.back().c_str(), AT_REMOVEDIR) != 0) break;
-        } catch (...) {
-            break;
+    if (createdFolders_.empty()) return;
+    try {
+        std::vector<std::vector<std::string>> made;  // deepest first
+        for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
+            made.emplace_back(components_.begin(), components_.begin() + static_cast<std::ptrdiff_t>(*it));
         }
+        owner_.RemoveFoldersMadeFor(std::move(made));
+    } catch (...) {
+        // Only memory can fail here; an empty folder left behind is harmless.
     }
 }
 

@@ -28,6 +28,13 @@ public:
     PendingFile(const PendingFile &) = delete;
     PendingFile &operator=(const PendingFile &) = delete;
 
+    // Creates the file, without a name where the file system allows (else
+    // under a temporary one); Write and Commit do so when it has not been
+    // done. Touches the folder only through the open folder itself, so it
+    // may run on any thread. Throws IoError; the file can then only be
+    // dropped (on the thread that owns the TargetDirectory).
+    void Open();
+
     // Buffered; a write the system refuses (disk full, file too large, quota)
     // throws IoError naming the file. After a throw the file can only be
     // dropped.
@@ -48,6 +55,8 @@ public:
     //    name is replaced atomically (the link itself, never what it points
     //    to); a folder is never replaced.
     // After a throw the temporary file is still removed by the destructor.
+    // Without `replaceExisting` it looks at nothing but the open folder, so
+    // it may run on the thread that wrote the file.
     void Commit(std::optional<mode_t> mode, std::optional<FileTime> mtime, bool replaceExisting);
 
     // The temporary name inside the final folder, empty while the file has
@@ -57,6 +66,7 @@ public:
 private:
     void Abandon() noexcept;
     std::string FinalPath() const;
+    std::vector<std::string> Folder() const;
 
     TargetDirectory &owner_;
     UniqueFd folder_;

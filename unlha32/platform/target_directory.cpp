@@ -122,12 +122,18 @@ std::optional<std::int64_t> TargetDirectory::ModificationTime(const std::vector<
     }
 }
 
-std::unique_ptr<PendingFile> TargetDirectory::BeginFile(const std::vector<std::string> &components) {
+std::unique_ptr<PendingFile> TargetDirectory::PrepareFile(const std::vector<std::string> &components) {
     RequireComponents(components);
     std::vector<std::size_t> created;
     UniqueFd folder = OpenParent(components, true, &created);
     RememberCreated(components, created);
     return std::make_unique<PendingFile>(*this, std::move(folder), components, std::move(created));
+}
+
+std::unique_ptr<PendingFile> TargetDirectory::BeginFile(const std::vector<std::string> &components) {
+    std::unique_ptr<PendingFile> file = PrepareFile(components);
+    file->Open();
+    return file;
 }
 
 void TargetDirectory::MakeDirectory(const std::vector<std::string> &components, std::optional<mode_t> mode,
@@ -151,6 +157,54 @@ void TargetDirectory::RememberCreated(const std::vector<std::string> &components
     for (const std::size_t depth : depths) {
         madeHere_.insert(JoinComponents({components.begin(), components.begin() + static_cast<std::ptrdiff_t>(depth)}));
     }
+}
+
+void TargetDirectory::AddPendingFile(const std::vector<std::string> &folder) {
+    pendingFolders_.insert(JoinComponents(folder));
+}
+
+void TargetDirectory::RemovePendingFile(const std::vector<std::string> &folder) {
+    if (const auto it = pendingFolders_.find(JoinComponents(folder)); it != pendingFolders_.end()) {
+        pendingFolders_.erase(it);
+    }
+}
+
+bool TargetDirectory::HasPendingFilesIn(const std::vector<std::string> &folder) const {
+    const std::string path = JoinComponents(folder);
+    // Every entry at or under `path` starts with it, and those sort together.
+    for (auto it = pendingFolders_.lower_bound(path); it != pendingFolders_.end(); ++it) {
+        if (it->compare(0, path.size(), path) != 0) break;
+        if (it->size() == path.size() || (*it)[path.size()] == '/') return true;
+    }
+    return false;
+}
+
+void TargetDirectory::RemoveFoldersMadeFor(std::vector<std::vector<std::string>> deepestFirst) noexcept {
+    if (deepestFirst.empty()) return;
+    ForgetRecentFolder();  // it may be one of them
+    try {
+        for (std::size_t i = 0; i < deepestFirst.size(); ++i) {
+            const std::vector<std::string> &folder = deepestFirst[i];
+            if (WasMadeAsDirectory(folder)) return;  // the archive's own folder stays
+            if (HasPendingFilesIn(folder)) {
+                deepestFirst.erase(deepestFirst.begin(), deepestFirst.begin() + static_cast<std::ptrdiff_t>(i));
+                foldersInUse_.push_back(std::move(deepestFirst));
+                return;
+            }
+            const UniqueFd parent = OpenFolder({root_.Get(), path_}, folder, folder.size() - 1, false);
+            // rmdir refuses a folder that something was put in.
+            if (!parent.Valid() || ::unlinkat(parent.Get(), folder.back().c_str(), AT_REMOVEDIR) != 0) return;
+        }
+    } catch (...) {
+        // Left behind, empty: harmless.
+    }
+}
+
+void TargetDirectory::RemoveFoldersNoLongerInUse() noexcept {
+    if (foldersInUse_.empty()) return;
+    std::vector<std::vector<std::vector<std::string>>> waiting;
+    waiting.swap(foldersInUse_);
+    for (auto &folders : waiting) RemoveFoldersMadeFor(std::move(folders));
 }
 
 bool TargetDirectory::WasMadeAsDirectory(const std::vector<std::string> &components) const {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,9 @@ public:
     // created for it, when still empty. The PendingFile must not outlive this
     // object.
     std::unique_ptr<PendingFile> BeginFile(const std::vector<std::string> &components);
+    // As BeginFile, but the file itself is created by its first Open, Write
+    // or Commit, which may happen on another thread.
+    std::unique_ptr<PendingFile> PrepareFile(const std::vector<std::string> &components);
 
     // Creates the folder and those on the way; an existing folder is fine, a
     // file or link there or on the way is an error. `mode` (less the umask,
@@ -105,6 +109,19 @@ public:
     mode_t DefaultFileMode() const { return defaultFileMode_; }
     mode_t Umask() const { return umask_; }
     bool WasMadeAsDirectory(const std::vector<std::string> &components) const;
+    // The files prepared and not yet dropped, by their folders: a folder
+    // that still has one being written in it (or below) is not empty, even
+    // while the file has no name.
+    void AddPendingFile(const std::vector<std::string> &folder);
+    void RemovePendingFile(const std::vector<std::string> &folder);
+    bool HasPendingFilesIn(const std::vector<std::string> &folder) const;
+    // Removes the folders made for a file that was dropped, deepest first,
+    // as long as they are empty: one that something else was put in stays,
+    // and one that other pending files are still being written in is
+    // removed (when empty) once the last of them is dropped, by
+    // RemoveFoldersNoLongerInUse. Never throws.
+    void RemoveFoldersMadeFor(std::vector<std::vector<std::string>> deepestFirst) noexcept;
+    void RemoveFoldersNoLongerInUse() noexcept;
     // Called before a folder is removed: the one kept open may be it.
     void ForgetRecentFolder();
 
@@ -153,6 +170,8 @@ private:
     // Folders this extraction made (joined paths): only these take the
     // archive's modes and times.
     std::unordered_set<std::string> madeHere_;
+    std::multiset<std::string> pendingFolders_;  // joined folder of each pending file
+    std::vector<std::vector<std::vector<std::string>>> foldersInUse_;  // to remove once empty, deepest first
     std::map<std::string, FolderAttributes> folders_;   // by joined path
     std::vector<std::vector<std::string>> links_;        // links made by this extraction
     std::map<std::string, std::size_t> linkIndex_;       // joined path -> index in links_

@@ -163,6 +163,26 @@ TEST(ExtractCommand, ABadMemberLeavesNothingAndTheOthersAreExtracted) {
     EXPECT_TRUE(Contains(r.output, "2 個は失敗しました")) << r.output;
 }
 
+// A damaged member takes away the folder made for it, but not while a later
+// member of that folder is still being written there: that one must arrive
+// whole (each big member is still on its way when the bad one before it is
+// settled), and when it fails too, the folder goes after it.
+TEST(ExtractCommand, ABadMemberLeavesItsNewFolderToTheMembersAfterIt) {
+    TempDir dir;
+    const std::string big(32 << 20, 'x');
+    test::WriteFile(dir / "a.lzh", BuildArchive({
+        {.name = "new/bad.txt", .data = "corrupted", .crc = 0x1234},
+        {.name = "new/big.bin", .data = big},
+        {.name = "both/bad.txt", .data = "corrupted", .crc = 0x1234},
+        {.name = "both/deep/big.bin", .data = big, .crc = 0x1234},
+        {.name = "gone/bad.txt", .data = "corrupted", .crc = 0x1234},
+    }));
+    test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
+    EXPECT_EQ(test::TreeOf(dir / "t"), (Tree{"new/", "new/big.bin"})) << r.output;
+    EXPECT_TRUE(Contains(r.output, "展開: new/big.bin")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "4 個は失敗しました")) << r.output;
+}
+
 // Names and paths with terminal escapes, bells and bidi overrides reach the
 // output only as '?': every reason line, note and summary included.
 TEST(ExtractCommand, OutputHoldsNoControlCharacters) {
