@@ -22,6 +22,7 @@
 #include "unlha32/extract/member_selector.h"
 #include "unlha32/base/printable_text.h"
 #include "unlha32/pipeline/ordered_window.h"
+#include "unlha32/pipeline/overlapped_sink.h"
 #include "unlha32/pipeline/progress.h"
 #include "unlha32/pipeline/worker_pool.h"
 #include "unlha32/format/archive_reader.h"
@@ -90,12 +91,23 @@ std::string CodePoints(const std::vector<std::uint32_t> &codePoints) {
 
 FileTime TimeOf(const MemberHeader &header) { return {header.mtime, header.mtimeNanoseconds}; }
 
+// From this size on, a member's checksum and writing run on a thread of
+// their own beside its decoding: a big member is otherwise one core's work
+// from start to end, while the thread costs next to nothing at this size.
+constexpr std::uint64_t kOverlapFrom = 4 << 20;
+
 // Decodes the member's data into `out`, checking its length and CRC on the way.
 void DecodeChecked(ByteSink &out, int archiveFd, const std::string &archivePath, const MemberHeader &header,
                    Progress &progress) {
     CheckingSink sink(out, progress);
     ArchiveRangeSource source(archiveFd, archivePath, header.dataOffset, header.compressedSize);
-    DecodeMember(header.method, source, header.originalSize, sink);
+    if (header.originalSize >= kOverlapFrom) {
+        OverlappedSink overlapped(sink);
+        DecodeMember(header.method, source, header.originalSize, overlapped);
+        overlapped.Finish();
+    } else {
+        DecodeMember(header.method, source, header.originalSize, sink);
+    }
     if (sink.Count() != header.originalSize) throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
     if (sink.Crc() != header.crc) throw CorruptArchive("CRC が一致しません (データが壊れています)。");
 }
