@@ -7,35 +7,27 @@
 
 #include "unlha32/codec/encode/huffman_code.h"
 #include "unlha32/codec/encode/match_bytes.h"
+#include "unlha32/codec/encode/match_tree.h"
 
 namespace unlha32::encode {
 
 namespace {
 
-// Input bytes parsed together. Its codes are handed over a block's worth
-// (kMaxBlockCodes) at a time: a block's tables cost bits, so blocks as long
-// as the lazy parser's keep that cost as low.
-constexpr std::size_t kStretch = 256 * 1024;
+// Input bytes parsed together, by prices of their own: measured on the
+// bench's mixed files, shorter stretches follow the data's changes better
+// down to this size, below which the extra blocks' tables cost more than
+// that gains. Each stretch becomes one block or more.
+constexpr std::size_t kStretch = 64 * 1024;
 constexpr std::size_t kPad = 8;
 // How hard the matches are looked for: measured on the bench's mixed files,
-// these give nearly all of what 512 candidates and no early stop give, in
-// less than half the time.
-constexpr unsigned kMaxChain = 256;        // candidates looked at per position
-constexpr unsigned kFruitless = 48;        // candidates in a row that found nothing longer end the search
-constexpr unsigned kMaxCandidates = 16;    // matches kept per position
+// a walk of this depth finds nearly all that an unbounded one does.
+constexpr unsigned kDepth = 32;
 constexpr unsigned kNice = 64;             // inside a match this long, positions look for none
 constexpr unsigned kEveryLengthUpTo = 64;  // longer matches are tried at their own length only
 // Parses per stretch: the first by the prices the stretch before ended with,
 // each next one by the codes of the one before.
 constexpr unsigned kPasses = 3;
-constexpr unsigned kHashBits = 16;
 constexpr unsigned kHash3Bits = 14;
-
-
-struct Match {
-    std::uint16_t length;
-    std::uint16_t gap;  // distance - 1
-};
 
 // Bit prices of the C symbols and of each position symbol with its extra bits.
 struct Prices {
@@ -81,9 +73,8 @@ struct OptimalParser::State {
           windowSize(1u << m.windowBits),
           capacity(windowSize + kStretch + kMaxMatch),
           buffer(new std::uint8_t[capacity + kPad]),
-          head(std::size_t{1} << kHashBits, 0),
-          head3(std::size_t{1} << kHash3Bits, 0),
-          prev(windowSize, 0) {}
+          tree(m.windowBits, kDepth),
+          head3(std::size_t{1} << kHash3Bits, 0) {}
 
     const MethodParams &method;
     const unsigned windowSize;
@@ -92,22 +83,25 @@ struct OptimalParser::State {
     std::size_t size = 0;
     std::uint64_t base = 0;  // input position of buffer[0]
     bool atEnd = false;
-    std::vector<std::uint32_t> head;
-    std::vector<std::uint32_t> head3;
-    std::vector<std::uint32_t> prev;
+    MatchTree tree;
+    std::vector<std::uint32_t> head3;  // the newest position of each 3-byte prefix
 
     // Per stretch.
     std::vector<std::uint32_t> firstMatch;  // index into matches, per position (+1 at the end)
     std::vector<Match> matches;
-    std::vector<std::uint32_t> cost;
-    std::vector<std::uint16_t> stepLength;  // the step that reaches each position: 1 literal, else a match
-    std::vector<std::uint16_t> stepGap;
+    // The cheapest way found to each position of the stretch: its price, and
+    // the step that reaches it (length 1: a literal; else a match).
+    struct Step {
+        std::uint32_t cost;
+        std::uint16_t length;
+        std::uint16_t gap;
+    };
+    std::vector<Step> steps;
     std::vector<std::uint16_t> symbols;
     std::vector<std::uint16_t> gaps;
 
     void Refill(ByteSource &in, std::size_t &pos);
-    void Insert(std::size_t pos);
-    void FindMatches(std::size_t pos, std::size_t limit);
+    void FindMatches(std::size_t pos, std::size_t limit, bool record);
     void Parse(std::size_t begin, std::size_t end, const Prices &prices);
     void Collect(std::size_t begin, std::size_t end);
 };
@@ -132,90 +126,56 @@ void OptimalParser::State::Refill(ByteSource &in, std::size_t &pos) {
     std::memset(buffer.get() + size, 0, kPad);
 }
 
-inline void OptimalParser::State::Insert(std::size_t pos) {
-    if (pos + 4 > size) return;
-    const std::uint32_t key = Load32(buffer.get() + pos);
-    const std::uint32_t h4 = Hash4(key, kHashBits);
-    const std::uint32_t h3 = Hash3(key, kHash3Bits);
-    const auto abs = static_cast<std::uint32_t>(base + pos);
-    prev[abs & (windowSize - 1)] = head[h4];
-    head[h4] = abs;
-    head3[h3] = abs;
-}
-
 // Every match that is longer than the ones nearer: the nearest 3-byte one,
-// then the 4-byte chain. Matches end at `limit`.
-void OptimalParser::State::FindMatches(std::size_t pos, std::size_t limit) {
+// then those the tree gives; they end at `limit`. Without `record`, the
+// position only goes into the tree and the 3-byte table.
+void OptimalParser::State::FindMatches(std::size_t pos, std::size_t limit, bool record) {
+    if (pos + 4 > size) return;
     const std::uint8_t *const here = buffer.get() + pos;
     const auto abs = static_cast<std::uint32_t>(base + pos);
-    const unsigned maxLength = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, limit - pos));
+    const unsigned maxLength = record ? static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, limit - pos)) : 0;
     // Only what the buffer holds can be matched.
     const auto reach = static_cast<std::uint32_t>(std::min<std::size_t>(windowSize, pos));
-    if (maxLength < kMinMatch || pos + 4 > size) return;
     const std::uint32_t key = Load32(here);
-    auto extend = [&](const std::uint8_t *there, unsigned len) { return MatchLength(here, there, len, maxLength); };
-    unsigned best = kMinMatch - 1;
-    const std::uint32_t h3 = Hash3(key, kHash3Bits);
-    if (const std::uint32_t dist = abs - head3[h3]; dist != 0 && dist <= reach) {
+    unsigned longest = kMinMatch - 1;
+    std::uint32_t &nearest3 = head3[Hash3(key, kHash3Bits)];
+    if (const std::uint32_t dist = abs - nearest3; record && dist != 0 && dist <= reach && maxLength >= kMinMatch) {
         const std::uint8_t *there = here - dist;
         if ((Load32(there) & 0xFFFFFFu) == (key & 0xFFFFFFu)) {
-            best = extend(there, kMinMatch);
-            matches.push_back({static_cast<std::uint16_t>(best), static_cast<std::uint16_t>(dist - 1)});
+            longest = MatchLength(here, there, kMinMatch, maxLength);
+            matches.push_back({static_cast<std::uint16_t>(longest), static_cast<std::uint16_t>(dist - 1)});
         }
     }
-    const std::uint32_t h4 = Hash4(key, kHashBits);
-    std::uint32_t candidate = head[h4];
-    std::uint32_t lastDist = 0;
-    unsigned kept = static_cast<unsigned>(matches.size() - firstMatch.back());
-    unsigned fruitless = 0;  // candidates since the last longer match
-    for (unsigned chain = kMaxChain; chain > 0 && best < maxLength && kept < kMaxCandidates && fruitless < kFruitless;
-         --chain, ++fruitless) {
-        const std::uint32_t dist = abs - candidate;
-        if (dist <= lastDist || dist > reach) break;
-        lastDist = dist;
-        const std::uint8_t *there = here - dist;
-        if (there[best] == here[best] && Load32(there) == key) {
-            const unsigned len = extend(there, 4);
-            if (len > best) {
-                best = len;
-                matches.push_back({static_cast<std::uint16_t>(len), static_cast<std::uint16_t>(dist - 1)});
-                ++kept;
-                fruitless = 0;
-            }
-        }
-        candidate = prev[candidate & (windowSize - 1)];
-    }
+    nearest3 = abs;
+    tree.Insert(here, abs, static_cast<unsigned>(size - pos), reach, maxLength, record ? longest : kMaxMatch, matches);
 }
 
 // The cheapest path from `begin` to `end` by `prices`.
 void OptimalParser::State::Parse(std::size_t begin, std::size_t end, const Prices &prices) {
     const std::size_t n = end - begin;
-    cost.assign(n + 1, std::numeric_limits<std::uint32_t>::max());
-    stepLength.assign(n + 1, 0);
-    stepGap.assign(n + 1, 0);
-    cost[0] = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t here = cost[i];
+    steps.assign(n + 1, Step{std::numeric_limits<std::uint32_t>::max(), 0, 0});
+    steps[0].cost = 0;
+    // Indexed by length: the price of a match's length symbol.
+    const std::uint32_t *const lengthPrice = prices.c.data() + MatchSymbol(0);
+    for (std::size_t i = 0; i < n;) {
+        Step *const from = &steps[i];
+        const std::uint32_t here = from->cost;
         const std::uint32_t literal = here + prices.c[buffer[begin + i]];
-        if (literal < cost[i + 1]) {
-            cost[i + 1] = literal;
-            stepLength[i + 1] = 1;
-        }
+        if (literal < from[1].cost) from[1] = Step{literal, 1, 0};
         unsigned shorter = kMinMatch - 1;
         for (std::uint32_t k = firstMatch[i]; k < firstMatch[i + 1]; ++k) {
             const Match m = matches[k];
             const std::uint32_t position = here + prices.Position(m.gap);
-            const unsigned from = m.length > kEveryLengthUpTo ? m.length : shorter + 1;
-            for (unsigned len = from; len <= m.length; ++len) {
-                const std::uint32_t total = position + prices.c[MatchSymbol(len)];
-                if (total < cost[i + len]) {
-                    cost[i + len] = total;
-                    stepLength[i + len] = static_cast<std::uint16_t>(len);
-                    stepGap[i + len] = m.gap;
-                }
+            const unsigned first = m.length > kEveryLengthUpTo ? m.length : shorter + 1;
+            for (unsigned len = first; len <= m.length; ++len) {
+                const std::uint32_t total = position + lengthPrice[len];
+                if (total < from[len].cost) from[len] = Step{total, static_cast<std::uint16_t>(len), m.gap};
             }
             shorter = m.length;
         }
+        // A match this long is taken as it is: the positions inside it,
+        // which found no matches of their own, are not paths worth a look.
+        i += shorter >= kNice ? shorter : 1;
     }
 }
 
@@ -224,13 +184,13 @@ void OptimalParser::State::Collect(std::size_t begin, std::size_t end) {
     symbols.clear();
     gaps.clear();
     for (std::size_t at = end - begin; at > 0;) {
-        const unsigned len = stepLength[at];
+        const unsigned len = steps[at].length;
         if (len == 1) {
             symbols.push_back(buffer[begin + at - 1]);
             gaps.push_back(0);
         } else {
             symbols.push_back(MatchSymbol(len));
-            gaps.push_back(stepGap[at]);
+            gaps.push_back(steps[at].gap);
         }
         at -= len;
     }
@@ -249,18 +209,15 @@ void OptimalParser::Run(ByteSource &in, const BlockHandler &onBlock) {
         if (!s.atEnd && s.size - pos < kStretch + kMaxMatch) s.Refill(in, pos);
         const std::size_t end = std::min(s.size, pos + kStretch);
 
-        // Every match of every position, once; inside a very long match only
-        // the chains are kept up.
+        // Every match of every position, once; inside a very long match the
+        // positions only go into the tree.
         s.matches.clear();
         s.firstMatch.assign(1, 0);
         std::size_t skipTo = pos;
         for (std::size_t i = pos; i < end; ++i) {
-            if (i >= skipTo) {
-                s.FindMatches(i, end);
-                const std::uint32_t found = static_cast<std::uint32_t>(s.matches.size()) - s.firstMatch.back();
-                if (found > 0 && s.matches.back().length >= kNice) skipTo = i + s.matches.back().length;
-            }
-            s.Insert(i);
+            s.FindMatches(i, end, i >= skipTo);
+            const std::uint32_t found = static_cast<std::uint32_t>(s.matches.size()) - s.firstMatch.back();
+            if (found > 0 && s.matches.back().length >= kNice) skipTo = i + s.matches.back().length;
             s.firstMatch.push_back(static_cast<std::uint32_t>(s.matches.size()));
         }
 

@@ -1,5 +1,5 @@
 // The "best compression" parse: for each stretch of input, every match the
-// chains offer at every position, then the cheapest path through them by the
+// match tree offers at every position, then the cheapest path through them by the
 // bit prices of the stretch's own Huffman codes, found again with the codes
 // of the path before (iterated, as the best deflate encoders do). Several
 // times slower than the lazy parser, a few percent smaller.
