@@ -104,6 +104,15 @@ struct OptimalParser::State {
     void FindMatches(std::size_t pos, std::size_t limit, bool record);
     void Parse(std::size_t begin, std::size_t end, const Prices &prices);
     void Collect(std::size_t begin, std::size_t end);
+
+    // The codes of stretches not yet handed over: a stretch joins them when
+    // one block of both costs less than two.
+    std::vector<std::uint16_t> heldSymbols;
+    std::vector<std::uint16_t> heldGaps;
+    SymbolCounts heldCounts;
+    void Hold(const BlockHandler &onBlock);
+    bool JoinPays(const SymbolCounts &counts) const;
+    void EmitHeld(const BlockHandler &onBlock, bool last);
 };
 
 OptimalParser::OptimalParser(const MethodParams &method) : state_(std::make_unique<State>(method)) {}
@@ -198,6 +207,38 @@ void OptimalParser::State::Collect(std::size_t begin, std::size_t end) {
     std::reverse(gaps.begin(), gaps.end());
 }
 
+bool OptimalParser::State::JoinPays(const SymbolCounts &counts) const {
+    if (heldSymbols.empty() || heldSymbols.size() + counts.count > kMaxBlockCodes) return false;
+    SymbolCounts joined = heldCounts;
+    joined.Add(counts);
+    return BlockCost(method, joined) <= BlockCost(method, heldCounts) + BlockCost(method, counts);
+}
+
+void OptimalParser::State::Hold(const BlockHandler &onBlock) {
+    SymbolCounts counts;
+    const auto count = static_cast<unsigned>(symbols.size());
+    counts.Add(BlockCodes{symbols.data(), gaps.data(), count, false}, 0, count);
+    if (JoinPays(counts)) {
+        counts.Add(heldCounts);
+    } else {
+        EmitHeld(onBlock, false);
+    }
+    heldCounts = counts;
+    heldSymbols.insert(heldSymbols.end(), symbols.begin(), symbols.end());
+    heldGaps.insert(heldGaps.end(), gaps.begin(), gaps.end());
+}
+
+void OptimalParser::State::EmitHeld(const BlockHandler &onBlock, bool last) {
+    for (std::size_t from = 0; from < heldSymbols.size(); from += kMaxBlockCodes) {
+        const auto count = static_cast<unsigned>(std::min<std::size_t>(kMaxBlockCodes, heldSymbols.size() - from));
+        onBlock(BlockCodes{heldSymbols.data() + from, heldGaps.data() + from, count,
+                           last && from + count == heldSymbols.size()});
+    }
+    heldSymbols.clear();
+    heldGaps.clear();
+    heldCounts = SymbolCounts{};
+}
+
 void OptimalParser::Run(ByteSource &in, const BlockHandler &onBlock) {
     State &s = *state_;
     std::size_t pos = 0;
@@ -228,18 +269,21 @@ void OptimalParser::Run(ByteSource &in, const BlockHandler &onBlock) {
             SymbolCounts counts;
             counts.Add(BlockCodes{s.symbols.data(), s.gaps.data(), static_cast<unsigned>(s.symbols.size()), false}, 0,
                        static_cast<unsigned>(s.symbols.size()));
-            prices = PricesOf(counts, s.method);
+            // The last pass prices by the block the stretch will join, if any.
+            if (pass + 2 == kPasses && s.JoinPays(counts)) {
+                SymbolCounts joined = s.heldCounts;
+                joined.Add(counts);
+                prices = PricesOf(joined, s.method);
+            } else {
+                prices = PricesOf(counts, s.method);
+            }
         }
         start = prices;
         pos = end;
         if (!s.atEnd && s.size - pos < kMaxMatch) s.Refill(in, pos);
-        const bool last = s.atEnd && pos >= s.size;
-        for (std::size_t from = 0; from < s.symbols.size(); from += kMaxBlockCodes) {
-            const auto count = static_cast<unsigned>(std::min<std::size_t>(kMaxBlockCodes, s.symbols.size() - from));
-            onBlock(BlockCodes{s.symbols.data() + from, s.gaps.data() + from, count,
-                               last && from + count == s.symbols.size()});
-        }
+        s.Hold(onBlock);
     }
+    s.EmitHeld(onBlock, true);
 }
 
 }  // namespace unlha32::encode
