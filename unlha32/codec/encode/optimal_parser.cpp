@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cmath>
 #include <limits>
 
 #include "unlha32/codec/encode/huffman_code.h"
@@ -29,14 +30,18 @@ constexpr unsigned kEveryLengthUpTo = 64;  // longer matches are tried at their 
 constexpr unsigned kPasses = 3;
 constexpr unsigned kHash3Bits = 14;
 
-// Bit prices of the C symbols and of each position symbol with its extra bits.
+// Prices in sixteenths of a bit: a symbol priced by its share of the codes
+// before costs a fraction of a bit more or less than a whole number.
+constexpr std::uint32_t kUnit = 16;
+
+// Prices of the C symbols and of each position symbol with its extra bits.
 struct Prices {
     std::array<std::uint32_t, kNC> c{};
     std::array<std::uint32_t, kMaxNP> p{};
 
     std::uint32_t Position(std::uint32_t gap) const {
         const unsigned symbol = PositionSymbol(gap);
-        return p[symbol] + (symbol > 1 ? symbol - 1 : 0);
+        return p[symbol] + (symbol > 1 ? symbol - 1 : 0) * kUnit;
     }
 };
 
@@ -44,15 +49,41 @@ struct Prices {
 // little dearer the longer and farther they are.
 Prices EstimatedPrices(const MethodParams &method) {
     Prices prices;
-    for (unsigned s = 0; s < 256; ++s) prices.c[s] = 9;
-    for (unsigned s = 256; s < kNC; ++s) prices.c[s] = 7 + std::min(8u, (s - 256) / 8);
-    for (unsigned s = 0; s < method.np; ++s) prices.p[s] = 4;
+    for (unsigned s = 0; s < 256; ++s) prices.c[s] = 9 * kUnit;
+    for (unsigned s = 256; s < kNC; ++s) prices.c[s] = (7 + std::min(8u, (s - 256) / 8)) * kUnit;
+    for (unsigned s = 0; s < method.np; ++s) prices.p[s] = 4 * kUnit;
+    return prices;
+}
+
+// -log2 of each symbol's share of `counts`; a symbol not used so far costs
+// two bits more than the rarest one that was.
+void SharePrices(const std::uint32_t *counts, unsigned n, std::uint32_t *prices) {
+    std::uint64_t total = 0;
+    for (unsigned s = 0; s < n; ++s) total += counts[s];
+    if (total == 0) total = 1;
+    const double all = std::log2(static_cast<double>(total));
+    std::uint32_t dearest = kUnit;
+    for (unsigned s = 0; s < n; ++s) {
+        if (counts[s] == 0) continue;
+        const double bits = std::max(all - std::log2(static_cast<double>(counts[s])), 1.0);
+        prices[s] = static_cast<std::uint32_t>(bits * kUnit + 0.5);
+        dearest = std::max(dearest, prices[s]);
+    }
+    for (unsigned s = 0; s < n; ++s) {
+        if (counts[s] == 0) prices[s] = dearest + 2 * kUnit;
+    }
+}
+
+Prices SharePricesOf(const SymbolCounts &counts, const MethodParams &method) {
+    Prices prices;
+    SharePrices(counts.c.data(), kNC, prices.c.data());
+    SharePrices(counts.p.data(), method.np, prices.p.data());
     return prices;
 }
 
 // The prices of the codes a block of these counts would get; a symbol not
 // used so far costs as much as the longest code.
-Prices PricesOf(const SymbolCounts &counts, const MethodParams &method) {
+Prices CodePricesOf(const SymbolCounts &counts, const MethodParams &method) {
     Prices prices;
     std::array<std::uint8_t, kNC> cLengths{};
     BuildCodeLengths(counts.c.data(), kNC, kMaxCodeLength, cLengths.data());
@@ -60,8 +91,8 @@ Prices PricesOf(const SymbolCounts &counts, const MethodParams &method) {
     BuildCodeLengths(counts.p.data(), method.np, kMaxCodeLength, pLengths.data());
     const std::uint8_t cMax = std::max<std::uint8_t>(*std::max_element(cLengths.begin(), cLengths.end()), 1);
     const std::uint8_t pMax = std::max<std::uint8_t>(*std::max_element(pLengths.begin(), pLengths.begin() + method.np), 1);
-    for (unsigned s = 0; s < kNC; ++s) prices.c[s] = cLengths[s] != 0 ? cLengths[s] : cMax + 2;
-    for (unsigned s = 0; s < method.np; ++s) prices.p[s] = pLengths[s] != 0 ? pLengths[s] : pMax + 2;
+    for (unsigned s = 0; s < kNC; ++s) prices.c[s] = (cLengths[s] != 0 ? cLengths[s] : cMax + 2) * kUnit;
+    for (unsigned s = 0; s < method.np; ++s) prices.p[s] = (pLengths[s] != 0 ? pLengths[s] : pMax + 2) * kUnit;
     return prices;
 }
 
@@ -89,13 +120,17 @@ struct OptimalParser::State {
     // Per stretch.
     std::vector<std::uint32_t> firstMatch;  // index into matches, per position (+1 at the end)
     std::vector<Match> matches;
-    // The cheapest way found to each position of the stretch: its price, and
-    // the step that reaches it (length 1: a literal; else a match).
-    struct Step {
-        std::uint32_t cost;
-        std::uint16_t length;
-        std::uint16_t gap;
-    };
+    // The cheapest way found to each position of the stretch: its price in
+    // the high half, then the length of the step that reaches it (1: a
+    // literal; else a match) and the match's gap. Packed so, the cheaper of
+    // two ways is simply the smaller number, kept without a branch.
+    using Step = std::uint64_t;
+    static Step MakeStep(std::uint32_t cost, unsigned length, std::uint32_t gap) {
+        return std::uint64_t{cost} << 32 | length << 16 | gap;
+    }
+    static std::uint32_t CostOf(Step step) { return static_cast<std::uint32_t>(step >> 32); }
+    static unsigned LengthOf(Step step) { return static_cast<unsigned>(step >> 16) & 0xFFFF; }
+    static std::uint16_t GapOf(Step step) { return static_cast<std::uint16_t>(step); }
     std::vector<Step> steps;
     std::vector<std::uint16_t> symbols;
     std::vector<std::uint16_t> gaps;
@@ -162,15 +197,15 @@ void OptimalParser::State::FindMatches(std::size_t pos, std::size_t limit, bool 
 // The cheapest path from `begin` to `end` by `prices`.
 void OptimalParser::State::Parse(std::size_t begin, std::size_t end, const Prices &prices) {
     const std::size_t n = end - begin;
-    steps.assign(n + 1, Step{std::numeric_limits<std::uint32_t>::max(), 0, 0});
-    steps[0].cost = 0;
+    steps.assign(n + 1, std::numeric_limits<Step>::max());
+    steps[0] = 0;
     // Indexed by length: the price of a match's length symbol.
     const std::uint32_t *const lengthPrice = prices.c.data() + MatchSymbol(0);
     for (std::size_t i = 0; i < n;) {
         Step *const from = &steps[i];
-        const std::uint32_t here = from->cost;
+        const std::uint32_t here = CostOf(*from);
         const std::uint32_t literal = here + prices.c[buffer[begin + i]];
-        if (literal < from[1].cost) from[1] = Step{literal, 1, 0};
+        from[1] = std::min(from[1], MakeStep(literal, 1, 0));
         unsigned shorter = kMinMatch - 1;
         for (std::uint32_t k = firstMatch[i]; k < firstMatch[i + 1]; ++k) {
             const Match m = matches[k];
@@ -178,7 +213,7 @@ void OptimalParser::State::Parse(std::size_t begin, std::size_t end, const Price
             const unsigned first = m.length > kEveryLengthUpTo ? m.length : shorter + 1;
             for (unsigned len = first; len <= m.length; ++len) {
                 const std::uint32_t total = position + lengthPrice[len];
-                if (total < from[len].cost) from[len] = Step{total, static_cast<std::uint16_t>(len), m.gap};
+                from[len] = std::min(from[len], MakeStep(total, len, m.gap));
             }
             shorter = m.length;
         }
@@ -193,13 +228,13 @@ void OptimalParser::State::Collect(std::size_t begin, std::size_t end) {
     symbols.clear();
     gaps.clear();
     for (std::size_t at = end - begin; at > 0;) {
-        const unsigned len = steps[at].length;
+        const unsigned len = LengthOf(steps[at]);
         if (len == 1) {
             symbols.push_back(buffer[begin + at - 1]);
             gaps.push_back(0);
         } else {
             symbols.push_back(MatchSymbol(len));
-            gaps.push_back(steps[at].gap);
+            gaps.push_back(GapOf(steps[at]));
         }
         at -= len;
     }
@@ -269,14 +304,12 @@ void OptimalParser::Run(ByteSource &in, const BlockHandler &onBlock) {
             SymbolCounts counts;
             counts.Add(BlockCodes{s.symbols.data(), s.gaps.data(), static_cast<unsigned>(s.symbols.size()), false}, 0,
                        static_cast<unsigned>(s.symbols.size()));
-            // The last pass prices by the block the stretch will join, if any.
-            if (pass + 2 == kPasses && s.JoinPays(counts)) {
-                SymbolCounts joined = s.heldCounts;
-                joined.Add(counts);
-                prices = PricesOf(joined, s.method);
-            } else {
-                prices = PricesOf(counts, s.method);
-            }
+            // The last pass prices by the codes its block will get (the block
+            // before, when the stretch is to join it); those before it by
+            // each symbol's share.
+            const bool lastNext = pass + 2 == kPasses;
+            if (lastNext && s.JoinPays(counts)) counts.Add(s.heldCounts);
+            prices = lastNext ? CodePricesOf(counts, s.method) : SharePricesOf(counts, s.method);
         }
         start = prices;
         pos = end;
