@@ -12,13 +12,13 @@ constexpr std::size_t kPadding = 32;
 
 }  // namespace
 
-BitReader::BitReader(ByteSource &source) : source_(source), storage_(new std::uint8_t[kChunk + kPadding + 16]) {
-    state.next = state.end = storage_.get();
+BitReader::BitReader(ByteSource &source) : source_(source), storage_(kChunk + kPadding + 16) {
+    state.next = state.end = storage_.Get();
 }
 
 void BitReader::LoadMore() {
     // Keep the few unread bytes, then fill the rest of the chunk.
-    std::uint8_t *base = storage_.get();
+    std::uint8_t *base = storage_.Get();
     std::size_t left = static_cast<std::size_t>(state.end - state.next);
     std::memmove(base, state.next, left);
     std::size_t filled = left;

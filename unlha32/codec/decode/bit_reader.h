@@ -17,9 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "unlha32/base/byte_streams.h"
+#include "unlha32/base/scratch_memory.h"
 
 namespace unlha32 {
 
@@ -93,7 +93,7 @@ private:
     void LoadMore();
 
     ByteSource &source_;
-    std::unique_ptr<std::uint8_t[]> storage_;  // not zeroed: filled before use
+    ScratchBytes storage_;  // not zeroed: filled before use
     bool sourceDone_ = false;
     const std::uint8_t *dataEnd_ = nullptr;  // end of the real bytes once the source is done
 };

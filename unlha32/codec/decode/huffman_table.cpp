@@ -6,16 +6,26 @@
 
 namespace unlha32 {
 
+namespace {
+
+// Room for the first level and one full sub-table per possible long code.
+std::size_t EntryCount(unsigned symbols, unsigned rootBits) {
+    const std::size_t subTables = std::min<std::size_t>(symbols, std::size_t{1} << rootBits);
+    return (std::size_t{1} << rootBits) + subTables * (std::size_t{1} << (HuffmanTable::kMaxCodeLength - rootBits));
+}
+
+}  // namespace
+
 HuffmanTable::HuffmanTable(unsigned symbols, unsigned rootBits)
-    : symbols_(symbols), rootBits_(rootBits), subMask_((1u << (kMaxCodeLength - rootBits)) - 1) {
-    // Room for the first level and one full sub-table per possible long code.
-    std::size_t subTables = std::min<std::size_t>(symbols, std::size_t{1} << rootBits);
-    entries_.reset(new std::uint32_t[(std::size_t{1} << rootBits) + subTables * (subMask_ + 1)]);
+    : symbols_(symbols),
+      rootBits_(rootBits),
+      subMask_((1u << (kMaxCodeLength - rootBits)) - 1),
+      entries_(EntryCount(symbols, rootBits)) {
     BuildSingle(kInvalidSymbol);
 }
 
 void HuffmanTable::BuildSingle(std::uint32_t symbol) {
-    std::fill_n(entries_.get(), std::size_t{1} << rootBits_, symbol & 0xFFFF);
+    std::fill_n(entries_.Get(), std::size_t{1} << rootBits_, symbol & 0xFFFF);
 }
 
 void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
@@ -37,7 +47,7 @@ void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
     const std::uint32_t rootSize = 1u << rootBits_;
     const std::uint32_t subSize = subMask_ + 1;
     const unsigned subBits = kMaxCodeLength - rootBits_;
-    std::fill_n(entries_.get(), rootSize, kInvalidSymbol);
+    std::fill_n(entries_.Get(), rootSize, kInvalidSymbol);
     std::uint32_t nextSub = rootSize;
 
     for (unsigned s = 0; s < count; ++s) {
@@ -47,19 +57,19 @@ void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
         const std::uint32_t leaf = s | len << kLengthShift;
         if (len <= rootBits_) {
             const std::uint32_t first = c << (rootBits_ - len);
-            std::fill_n(entries_.get() + first, 1u << (rootBits_ - len), leaf);
+            std::fill_n(entries_.Get() + first, 1u << (rootBits_ - len), leaf);
             continue;
         }
         const std::uint32_t prefix = c >> (len - rootBits_);
         std::uint32_t &root = entries_[prefix];
         if (!(root & kSubTable)) {
             root = nextSub | kSubTable;
-            std::fill_n(entries_.get() + nextSub, subSize, kInvalidSymbol);
+            std::fill_n(entries_.Get() + nextSub, subSize, kInvalidSymbol);
             nextSub += subSize;
         }
         const std::uint32_t tail = c & ((1u << (len - rootBits_)) - 1);
         const std::uint32_t first = (root & 0xFFFF) + (tail << (kMaxCodeLength - len));
-        std::fill_n(entries_.get() + first, 1u << (subBits - (len - rootBits_)), leaf);
+        std::fill_n(entries_.Get() + first, 1u << (subBits - (len - rootBits_)), leaf);
     }
 }
 

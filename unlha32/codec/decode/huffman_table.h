@@ -14,8 +14,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
+#include "unlha32/base/scratch_memory.h"
 #include "unlha32/codec/decode/bit_reader.h"
 
 namespace unlha32 {
@@ -36,12 +36,12 @@ public:
 
     // Decodes one symbol; needs at least 16 bits in `bits`. Returns
     // kInvalidSymbol for a code the table does not hold.
-    std::uint32_t Decode(BitState &bits) const { return DecodeFrom(entries_.get(), rootBits_, bits); }
+    std::uint32_t Decode(BitState &bits) const { return DecodeFrom(entries_.Get(), rootBits_, bits); }
 
     // The same for hot loops, which keep the entries in a local pointer (so
     // that stores to the output cannot force a reload) and know the table's
     // first-level size at compile time.
-    const std::uint32_t *Entries() const { return entries_.get(); }
+    const std::uint32_t *Entries() const { return entries_.Get(); }
     static std::uint32_t DecodeFrom(const std::uint32_t *entries, unsigned rootBits, BitState &bits) {
         std::uint32_t entry = entries[bits.Peek(rootBits)];
         if (entry & kSubTable) [[unlikely]]
@@ -60,7 +60,7 @@ private:
     unsigned rootBits_;
     std::uint32_t subMask_;
     // Not zeroed: Build writes the first level and every sub-table it uses.
-    std::unique_ptr<std::uint32_t[]> entries_;
+    ScratchArray<std::uint32_t> entries_;
 };
 
 }  // namespace unlha32

@@ -22,13 +22,13 @@ OutputWindow::OutputWindow(std::size_t history, std::uint64_t total, ByteSink &s
     : history_(history),
       total_(total),
       sink_(sink),
-      storage_(new std::uint8_t[history + ChunkFor(history, total) + kSlack]) {
-    chunk_ = storage_.get() + history;
+      storage_(history + ChunkFor(history, total) + kSlack) {
+    chunk_ = storage_.Get() + history;
     chunkEnd_ = chunk_ + ChunkFor(history, total);
     cursor = chunk_;
     if (prefill) {
-        std::memcpy(storage_.get(), prefill, history);
-        valid = storage_.get();
+        std::memcpy(storage_.Get(), prefill, history);
+        valid = storage_.Get();
     } else {
         valid = chunk_;
     }
@@ -53,7 +53,7 @@ bool OutputWindow::Advance() {
     // The chunk is at least as large as the history, so the history is all
     // inside what was just produced; the bytes past the chunk end (the tail
     // of the last match) move along with it.
-    std::uint8_t *base = storage_.get();
+    std::uint8_t *base = storage_.Get();
     const std::size_t over = static_cast<std::size_t>(cursor - chunkEnd_);
     std::memmove(base, chunkEnd_ - history_, history_ + over);
     cursor = chunk_ + over;

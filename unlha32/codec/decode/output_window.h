@@ -14,9 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "unlha32/base/byte_streams.h"
+#include "unlha32/base/scratch_memory.h"
 
 namespace unlha32 {
 
@@ -51,7 +51,7 @@ private:
     std::uint64_t total_;
     ByteSink &sink_;
     // Not zeroed: the decoders read only bytes they wrote or the prefill.
-    std::unique_ptr<std::uint8_t[]> storage_;
+    ScratchBytes storage_;
     std::uint8_t *chunk_;        // first byte not yet flushed
     std::uint8_t *chunkEnd_;
     std::uint8_t *stop_;
