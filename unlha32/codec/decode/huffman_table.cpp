@@ -25,7 +25,7 @@ HuffmanTable::HuffmanTable(unsigned symbols, unsigned rootBits)
 }
 
 void HuffmanTable::BuildSingle(std::uint32_t symbol) {
-    std::fill_n(entries_.Get(), std::size_t{1} << rootBits_, symbol & 0xFFFF);
+    std::fill_n(entries_.Get(), std::size_t{1} << rootBits_, (symbol & 0xFFFF) << kSymbolShift);
 }
 
 void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
@@ -47,14 +47,15 @@ void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
     const std::uint32_t rootSize = 1u << rootBits_;
     const std::uint32_t subSize = subMask_ + 1;
     const unsigned subBits = kMaxCodeLength - rootBits_;
-    std::fill_n(entries_.Get(), rootSize, kInvalidSymbol);
+    const std::uint32_t invalid = kInvalidSymbol << kSymbolShift;
+    std::fill_n(entries_.Get(), rootSize, invalid);
     std::uint32_t nextSub = rootSize;
 
     for (unsigned s = 0; s < count; ++s) {
         const unsigned len = lengths[s];
         if (len == 0) continue;
         const std::uint32_t c = nextCode[len]++;
-        const std::uint32_t leaf = s | len << kLengthShift;
+        const std::uint32_t leaf = s << kSymbolShift | len;
         if (len <= rootBits_) {
             const std::uint32_t first = c << (rootBits_ - len);
             std::fill_n(entries_.Get() + first, 1u << (rootBits_ - len), leaf);
@@ -63,12 +64,12 @@ void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
         const std::uint32_t prefix = c >> (len - rootBits_);
         std::uint32_t &root = entries_[prefix];
         if (!(root & kSubTable)) {
-            root = nextSub | kSubTable;
-            std::fill_n(entries_.Get() + nextSub, subSize, kInvalidSymbol);
+            root = nextSub << kSymbolShift | kSubTable;
+            std::fill_n(entries_.Get() + nextSub, subSize, invalid);
             nextSub += subSize;
         }
         const std::uint32_t tail = c & ((1u << (len - rootBits_)) - 1);
-        const std::uint32_t first = (root & 0xFFFF) + (tail << (kMaxCodeLength - len));
+        const std::uint32_t first = (root >> kSymbolShift) + (tail << (kMaxCodeLength - len));
         std::fill_n(entries_.Get() + first, 1u << (subBits - (len - rootBits_)), leaf);
     }
 }

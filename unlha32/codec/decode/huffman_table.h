@@ -45,16 +45,19 @@ public:
     static std::uint32_t DecodeFrom(const std::uint32_t *entries, unsigned rootBits, BitState &bits) {
         std::uint32_t entry = entries[bits.Peek(rootBits)];
         if (entry & kSubTable) [[unlikely]]
-            entry = entries[(entry & 0xFFFF) + (bits.Peek(kMaxCodeLength) & ((1u << (kMaxCodeLength - rootBits)) - 1))];
-        bits.Consume(entry >> kLengthShift);
-        return entry & 0xFFFF;
+            entry = entries[(entry >> kSymbolShift) + (bits.Peek(kMaxCodeLength) & ((1u << (kMaxCodeLength - rootBits)) - 1))];
+        // The length sits in the low bits, where a shift takes its count
+        // from: consuming the code waits for nothing but the load.
+        bits.Consume(entry & kLengthMask);
+        return entry >> kSymbolShift;
     }
 
 private:
-    // entry: symbol (or sub-table offset) in bits 0-15, code length in bits
-    // 16-20, sub-table flag in bit 31.
-    static constexpr std::uint32_t kSubTable = 0x8000'0000u;
-    static constexpr unsigned kLengthShift = 16;
+    // entry: code length in bits 0-5, sub-table flag in bit 15, symbol (or
+    // sub-table offset) in bits 16-31.
+    static constexpr std::uint32_t kLengthMask = 0x3F;
+    static constexpr std::uint32_t kSubTable = 0x8000u;
+    static constexpr unsigned kSymbolShift = 16;
 
     unsigned symbols_;
     unsigned rootBits_;
