@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <random>
@@ -71,8 +72,18 @@ std::optional<TemporaryFile> CreateWorkFile(int folderFd, int flags, mode_t mode
 }
 
 int LinkUnnamed(int fd, int folderFd, const std::string &name) {
+    // Naming the open file itself skips a walk through /proc; kernels before
+    // 6.10 allow it only to privileged callers (ENOENT otherwise), and once
+    // /proc has done what it could not, it is not tried again.
+    static std::atomic<bool> byFd{true};
+    if (byFd.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", folderFd, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL) return -1;
+    }
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), folderFd, name.c_str(), AT_SYMLINK_FOLLOW);
+    const int linked = ::linkat(AT_FDCWD, self.c_str(), folderFd, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked == 0) byFd.store(false, std::memory_order_relaxed);
+    return linked;
 }
 
 namespace {
