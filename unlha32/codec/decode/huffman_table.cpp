@@ -48,7 +48,13 @@ void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
     const std::uint32_t subSize = subMask_ + 1;
     const unsigned subBits = kMaxCodeLength - rootBits_;
     const std::uint32_t invalid = kInvalidSymbol << kSymbolShift;
-    std::fill_n(entries_.Get(), rootSize, invalid);
+    // A complete code covers every entry with its own, so only the holes of
+    // an incomplete one need the invalid mark first, and the first-level
+    // entries of the codes longer than it (they come last in canonical
+    // order), which must not look like sub-tables of an earlier build.
+    const bool complete = room == 0;
+    const std::uint32_t firstLong = complete ? nextCode[rootBits_] + perLength[rootBits_] : 0;
+    std::fill(entries_.Get() + firstLong, entries_.Get() + rootSize, invalid);
     std::uint32_t nextSub = rootSize;
 
     for (unsigned s = 0; s < count; ++s) {
@@ -65,7 +71,7 @@ void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
         std::uint32_t &root = entries_[prefix];
         if (!(root & kSubTable)) {
             root = nextSub << kSymbolShift | kSubTable;
-            std::fill_n(entries_.Get() + nextSub, subSize, invalid);
+            if (!complete) std::fill_n(entries_.Get() + nextSub, subSize, invalid);
             nextSub += subSize;
         }
         const std::uint32_t tail = c & ((1u << (len - rootBits_)) - 1);
