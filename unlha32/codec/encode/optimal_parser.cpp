@@ -56,7 +56,7 @@ Prices EstimatedPrices(const MethodParams &method) {
 }
 
 // -log2 of each symbol's share of `counts`; a symbol not used so far costs
-// two bits more than the rarest one that was.
+// a bit more than the rarest one that was.
 void SharePrices(const std::uint32_t *counts, unsigned n, std::uint32_t *prices) {
     std::uint64_t total = 0;
     for (unsigned s = 0; s < n; ++s) total += counts[s];
@@ -70,7 +70,7 @@ void SharePrices(const std::uint32_t *counts, unsigned n, std::uint32_t *prices)
         dearest = std::max(dearest, prices[s]);
     }
     for (unsigned s = 0; s < n; ++s) {
-        if (counts[s] == 0) prices[s] = dearest + 2 * kUnit;
+        if (counts[s] == 0) prices[s] = dearest + kUnit;
     }
 }
 
