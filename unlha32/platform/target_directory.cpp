@@ -70,11 +70,15 @@ std::string TargetDirectory::DisplayPath(const std::vector<std::string> &compone
     return ShownPath({root_.Get(), path_}, components, components.size());
 }
 
+bool TargetDirectory::IsRecentParent(const std::vector<std::string> &components) const {
+    return recentFolder_.Valid() && recentComponents_.size() == components.size() - 1 &&
+           std::equal(recentComponents_.begin(), recentComponents_.end(), components.begin());
+}
+
 UniqueFd TargetDirectory::OpenParent(const std::vector<std::string> &components, bool create,
                                      std::vector<std::size_t> *created) const {
     const std::size_t count = components.size() - 1;
-    if (recentFolder_.Valid() && recentComponents_.size() == count &&
-        std::equal(recentComponents_.begin(), recentComponents_.end(), components.begin())) {
+    if (IsRecentParent(components)) {
         const int fd = ::fcntl(recentFolder_.Get(), F_DUPFD_CLOEXEC, 0);
         if (fd >= 0) return UniqueFd(fd);
     }
@@ -93,6 +97,11 @@ void TargetDirectory::ForgetRecentFolder() {
 
 EntryKind TargetDirectory::Existing(const std::vector<std::string> &components) const {
     RequireComponents(components);
+    // Asked before every file: the folder of the one before is looked in as
+    // it is kept open, without a copy of it.
+    if (IsRecentParent(components)) {
+        return EntryAt(recentFolder_.Get(), components.back(), DisplayPath(components));
+    }
     const UniqueFd folder = OpenParent(components, false, nullptr);
     if (!folder.Valid()) return EntryKind::Nothing;
     return EntryAt(folder.Get(), components.back(), DisplayPath(components));

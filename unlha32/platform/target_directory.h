@@ -153,6 +153,7 @@ private:
 
     // The folder holding `components`' last one, walked from the root, or
     // the one kept from the last walk when it is the same.
+    bool IsRecentParent(const std::vector<std::string> &components) const;
     UniqueFd OpenParent(const std::vector<std::string> &components, bool create,
                         std::vector<std::size_t> *created) const;
 
