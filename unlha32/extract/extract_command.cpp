@@ -126,9 +126,11 @@ public:
 };
 
 // Extracts the selected members in archive order. Files are decoded on the
-// worker threads, several at a time; everything that touches the target
-// folder (names, existing entries, folders, links, giving files their names)
-// and everything said in the output happens here, in archive order. A member
+// worker threads, several at a time, each into its own unnamed file; a file
+// whose name was free is also named there, atomically, since nothing else
+// can want that name meanwhile. Everything else that touches the target
+// folder (names looked at, folders, links, files that replace others) and
+// everything said in the output happens here, in archive order. A member
 // that could interfere with one still being decoded (the same path, or one
 // inside the other) waits until those before it are done, and so do folders
 // and links, so the result is the one that extracting one member after the
@@ -310,14 +312,14 @@ private:
         // one), so the worker creates, fills and names the file: for many
         // small files those calls are most of the work. Replacing a file
         // needs the look at what is there, which stays in order here.
-        const bool nameHere = !slot.replace;
-        return [file, outcome, fd, archivePath, &header, progress, nameHere] {
+        const bool workerNames = !slot.replace;
+        return [file, outcome, fd, archivePath, &header, progress, workerNames] {
             // The reason travels back as words: an exception object stays on
             // the thread that threw it.
             try {
                 file->Open();
                 DecodeInto(*file, fd, *archivePath, header, *progress);
-                if (nameHere) {
+                if (workerNames) {
                     file->Commit(ArchivedMode(header), TimeOf(header), false);
                     outcome->committed = true;
                 }

@@ -46,9 +46,8 @@ int RenameNoReplace(int folder, const char *from, const char *to) {
 PendingFile::PendingFile(TargetDirectory &owner, UniqueFd folder, std::vector<std::string> components,
                          std::vector<std::size_t> createdFolders)
     : owner_(owner), folder_(std::move(folder)), components_(std::move(components)),
-      createdFolders_(std::move(createdFolders)) {
-    owner_.AddPendingFile(Folder());
-}
+      createdFolders_(std::move(createdFolders)),
+      folderKey_(owner_.AddPendingFile({components_.begin(), components_.end() - 1})) {}
 
 void PendingFile::Open() {
     if (file_.Valid()) return;
@@ -65,12 +64,10 @@ void PendingFile::Open() {
 }
 
 PendingFile::~PendingFile() {
-    owner_.RemovePendingFile(Folder());
+    owner_.RemovePendingFile(folderKey_);
     if (!committed_) Abandon();
     owner_.RemoveFoldersNoLongerInUse();
 }
-
-std::vector<std::string> PendingFile::Folder() const { return {components_.begin(), components_.end() - 1}; }
 
 std::string PendingFile::FinalPath() const { return owner_.DisplayPath(components_); }
 

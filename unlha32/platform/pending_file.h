@@ -66,12 +66,12 @@ public:
 private:
     void Abandon() noexcept;
     std::string FinalPath() const;
-    std::vector<std::string> Folder() const;
 
     TargetDirectory &owner_;
     UniqueFd folder_;
     std::vector<std::string> components_;
     std::vector<std::size_t> createdFolders_;  // depths of the folders made for this file, deepest last
+    std::string folderKey_;                    // its folder among the owner's pending files
     std::string temporaryName_;
     UniqueFd file_;
     std::vector<std::uint8_t> buffer_;

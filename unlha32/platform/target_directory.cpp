@@ -168,14 +168,14 @@ void TargetDirectory::RememberCreated(const std::vector<std::string> &components
     }
 }
 
-void TargetDirectory::AddPendingFile(const std::vector<std::string> &folder) {
-    pendingFolders_.insert(JoinComponents(folder));
+std::string TargetDirectory::AddPendingFile(const std::vector<std::string> &folder) {
+    std::string key = JoinComponents(folder);
+    pendingFolders_.insert(key);
+    return key;
 }
 
-void TargetDirectory::RemovePendingFile(const std::vector<std::string> &folder) {
-    if (const auto it = pendingFolders_.find(JoinComponents(folder)); it != pendingFolders_.end()) {
-        pendingFolders_.erase(it);
-    }
+void TargetDirectory::RemovePendingFile(const std::string &key) noexcept {
+    if (const auto it = pendingFolders_.find(key); it != pendingFolders_.end()) pendingFolders_.erase(it);
 }
 
 bool TargetDirectory::HasPendingFilesIn(const std::vector<std::string> &folder) const {

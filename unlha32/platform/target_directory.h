@@ -112,8 +112,9 @@ public:
     // The files prepared and not yet dropped, by their folders: a folder
     // that still has one being written in it (or below) is not empty, even
     // while the file has no name.
-    void AddPendingFile(const std::vector<std::string> &folder);
-    void RemovePendingFile(const std::vector<std::string> &folder);
+    // Add returns the key that Remove takes.
+    std::string AddPendingFile(const std::vector<std::string> &folder);
+    void RemovePendingFile(const std::string &key) noexcept;
     bool HasPendingFilesIn(const std::vector<std::string> &folder) const;
     // Removes the folders made for a file that was dropped, deepest first,
     // as long as they are empty: one that something else was put in stays,
