@@ -17,7 +17,8 @@ namespace {
 // Input bytes parsed together, by prices of their own: measured on the
 // bench's mixed files, shorter stretches follow the data's changes better
 // down to this size, below which the extra blocks' tables cost more than
-// that gains. Each stretch becomes one block or more.
+// that gains. A stretch's codes join the block before them when one block
+// of both costs fewer bits than two.
 constexpr std::size_t kStretch = 64 * 1024;
 constexpr std::size_t kPad = 8;
 // How hard the matches are looked for: measured on the bench's mixed files,
@@ -26,7 +27,7 @@ constexpr unsigned kDepth = 32;
 constexpr unsigned kNice = 64;             // inside a match this long, positions look for none
 constexpr unsigned kEveryLengthUpTo = 64;  // longer matches are tried at their own length only
 // Parses per stretch: the first by the prices the stretch before ended with,
-// each next one by the codes of the one before.
+// each next one by the symbols of the one before.
 constexpr unsigned kPasses = 3;
 constexpr unsigned kHash3Bits = 14;
 
