@@ -3,14 +3,12 @@
 #include "unlha32/codec/encode/match_bytes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace unlha32::encode {
 
 namespace {
 
 constexpr std::size_t kChunk = 128 * 1024;  // fresh bytes read per slide
-constexpr std::size_t kPad = 8;             // word-wise compares may read past the data
 // Room ahead of the parsing position that a search may need: a full match
 // starting one byte on, and its hash.
 constexpr std::size_t kMinLookahead = kMaxMatch + kMinMatch + 1;
@@ -43,9 +41,7 @@ LzParser::LzParser(unsigned windowBits, const ParseTuning &tuning, std::uint64_t
     : windowSize_(1u << windowBits),
       hashShift_(32 - HashBits(windowBits)),
       tuning_(tuning),
-      buffer_(new std::uint8_t[(std::size_t{1} << windowBits) + kChunk + kMinLookahead + kPad]),
-      capacity_((std::size_t{1} << windowBits) + kChunk + kMinLookahead),
-      base_(firstPosition),
+      input_((std::size_t{1} << windowBits) + kChunk + kMinLookahead, firstPosition),
       head3_(std::size_t{1} << kHash3Bits, 0),
       head_(std::size_t{1} << HashBits(windowBits), 0),
       prev_(std::size_t{1} << windowBits, 0),
@@ -55,33 +51,15 @@ LzParser::LzParser(unsigned windowBits, const ParseTuning &tuning, std::uint64_t
 
 // Keeps the last window before `pos` (and one byte more, which a pending
 // literal's match starts from), then reads as much new input as fits.
-void LzParser::Refill(ByteSource &in, std::size_t &pos) {
-    const std::size_t keep = std::size_t{windowSize_} + 1;
-    if (pos > keep) {
-        const std::size_t shift = pos - keep;
-        std::memmove(buffer_.get(), buffer_.get() + shift, size_ - shift);
-        size_ -= shift;
-        base_ += shift;
-        pos -= shift;
-    }
-    while (size_ < capacity_) {
-        const std::size_t got = in.Read(buffer_.get() + size_, capacity_ - size_);
-        if (got == 0) {
-            atEnd_ = true;
-            break;
-        }
-        size_ += got;
-    }
-    std::memset(buffer_.get() + size_, 0, kPad);
-}
+void LzParser::Refill(ByteSource &in, std::size_t &pos) { input_.Refill(in, pos, std::size_t{windowSize_} + 1); }
 
 // Links the bytes at `pos` into the tables: the 4-byte chain, and the
 // nearest 3-byte prefix. Returns the heads they had.
 inline LzParser::Heads LzParser::Insert(std::size_t pos) {
-    const std::uint32_t key = Load32(buffer_.get() + pos);
+    const std::uint32_t key = Load32(input_.Data() + pos);
     const std::uint32_t h4 = Hash4(key, 32 - hashShift_);
     const std::uint32_t h3 = Hash3(key, kHash3Bits);
-    const auto abs = static_cast<std::uint32_t>(base_ + pos);
+    const auto abs = static_cast<std::uint32_t>(input_.Base() + pos);
     const Heads heads{head3_[h3], head_[h4]};
     prev_[abs & (windowSize_ - 1)] = heads.chain;
     head_[h4] = abs;
@@ -94,9 +72,9 @@ inline LzParser::Heads LzParser::Insert(std::size_t pos) {
 // length (or `threshold` when none is longer) and sets `distance`.
 unsigned LzParser::LongestMatch(std::size_t pos, const Heads &heads, unsigned threshold,
                                 unsigned &distance) const {
-    const std::uint8_t *const here = buffer_.get() + pos;
-    const auto abs = static_cast<std::uint32_t>(base_ + pos);
-    const unsigned maxLength = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, size_ - pos));
+    const std::uint8_t *const here = input_.Data() + pos;
+    const auto abs = static_cast<std::uint32_t>(input_.Base() + pos);
+    const unsigned maxLength = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, input_.Size() - pos));
     const std::uint32_t reach = static_cast<std::uint32_t>(std::min<std::size_t>(windowSize_, pos));
     const unsigned nice = std::min(tuning_.niceLength, maxLength);
     unsigned best = threshold;
@@ -168,8 +146,8 @@ void LzParser::Run(ByteSource &in, const BlockHandler &onBlock) {
     unsigned prevDistance = 0;
 
     for (;;) {
-        if (size_ - pos < kMinLookahead && !atEnd_) Refill(in, pos);
-        const std::size_t ahead = size_ - pos;
+        if (input_.Size() - pos < kMinLookahead && !input_.AtEnd()) Refill(in, pos);
+        const std::size_t ahead = input_.Size() - pos;
         if (ahead == 0) break;
 
         unsigned length = kMinMatch - 1;
@@ -191,20 +169,20 @@ void LzParser::Run(ByteSource &in, const BlockHandler &onBlock) {
             // linking the positions it covers.
             EmitMatch(prevLength, prevDistance, onBlock);
             const std::size_t end = pos - 1 + prevLength;
-            const std::size_t lastHashable = size_ - kMinMatch;
+            const std::size_t lastHashable = input_.Size() - kMinMatch;
             for (std::size_t p = pos + 1; p < end && p <= lastHashable; ++p) Insert(p);
             pos = end;
             pending = false;
             prevLength = kMinMatch - 1;
         } else {
-            if (pending) EmitLiteral(buffer_[pos - 1], onBlock);
+            if (pending) EmitLiteral(input_.Data()[pos - 1], onBlock);
             pending = true;
             prevLength = length;
             prevDistance = distance;
             ++pos;
         }
     }
-    if (pending) EmitLiteral(buffer_[pos - 1], onBlock);
+    if (pending) EmitLiteral(input_.Data()[pos - 1], onBlock);
     FlushBlock(onBlock, true);
 }
 

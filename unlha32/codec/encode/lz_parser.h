@@ -13,6 +13,7 @@
 
 #include "unlha32/base/byte_streams.h"
 #include "unlha32/codec/encode/block_writer.h"
+#include "unlha32/codec/encode/sliding_input.h"
 
 namespace unlha32::encode {
 
@@ -59,18 +60,11 @@ private:
     const unsigned hashShift_;
     const ParseTuning tuning_;
 
-    // buffer_[0 .. size_) holds input; the byte at index i is input byte
-    // base_ + i. Chains hold input positions truncated to 32 bits; a link is
-    // followed only while the distance it gives grows and stays within the
-    // window, and every candidate is compared byte by byte, so stale links
-    // cost time but never produce a wrong match.
-    // Allocated without clearing: only the bytes read, and the few after
-    // them that word-wise compares touch, are ever looked at.
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t capacity_;  // input bytes the buffer holds
-    std::size_t size_ = 0;
-    std::uint64_t base_ = 0;
-    bool atEnd_ = false;
+    // Chains hold input positions truncated to 32 bits; a link is followed
+    // only while the distance it gives grows and stays within the window,
+    // and every candidate is compared byte by byte, so stale links cost time
+    // but never produce a wrong match.
+    SlidingInput input_;
     std::vector<std::uint32_t> head3_;
     std::vector<std::uint32_t> head_;
     std::vector<std::uint32_t> prev_;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cmath>
 #include <limits>
 
 #include "unlha32/codec/encode/huffman_code.h"
 #include "unlha32/codec/encode/match_bytes.h"
 #include "unlha32/codec/encode/match_tree.h"
+#include "unlha32/codec/encode/sliding_input.h"
 
 namespace unlha32::encode {
 
@@ -20,7 +20,6 @@ namespace {
 // that gains. A stretch's codes join the block before them when one block
 // of both costs fewer bits than two.
 constexpr std::size_t kStretch = 64 * 1024;
-constexpr std::size_t kPad = 8;
 // How hard the matches are looked for: measured on the bench's mixed files,
 // a walk of this depth finds nearly all that an unbounded one does.
 constexpr unsigned kDepth = 32;
@@ -103,18 +102,13 @@ struct OptimalParser::State {
     explicit State(const MethodParams &m)
         : method(m),
           windowSize(1u << m.windowBits),
-          capacity(windowSize + kStretch + kMaxMatch),
-          buffer(new std::uint8_t[capacity + kPad]),
+          input(windowSize + kStretch + kMaxMatch),
           tree(m.windowBits, kDepth),
           head3(std::size_t{1} << kHash3Bits, 0) {}
 
     const MethodParams &method;
     const unsigned windowSize;
-    const std::size_t capacity;
-    std::unique_ptr<std::uint8_t[]> buffer;
-    std::size_t size = 0;
-    std::uint64_t base = 0;  // input position of buffer[0]
-    bool atEnd = false;
+    SlidingInput input;
     MatchTree tree;
     std::vector<std::uint32_t> head3;  // the newest position of each 3-byte prefix
 
@@ -136,7 +130,6 @@ struct OptimalParser::State {
     std::vector<std::uint16_t> symbols;
     std::vector<std::uint16_t> gaps;
 
-    void Refill(ByteSource &in, std::size_t &pos);
     void FindMatches(std::size_t pos, std::size_t limit, bool record);
     void Parse(std::size_t begin, std::size_t end, const Prices &prices);
     void Collect(std::size_t begin, std::size_t end);
@@ -154,30 +147,13 @@ struct OptimalParser::State {
 OptimalParser::OptimalParser(const MethodParams &method) : state_(std::make_unique<State>(method)) {}
 OptimalParser::~OptimalParser() = default;
 
-// Keeps one window of history before `pos`, then reads as much as fits.
-void OptimalParser::State::Refill(ByteSource &in, std::size_t &pos) {
-    if (pos > windowSize) {
-        const std::size_t shift = pos - windowSize;
-        std::memmove(buffer.get(), buffer.get() + shift, size - shift);
-        size -= shift;
-        base += shift;
-        pos -= shift;
-    }
-    while (size < capacity && !atEnd) {
-        const std::size_t got = in.Read(buffer.get() + size, capacity - size);
-        if (got == 0) atEnd = true;
-        size += got;
-    }
-    std::memset(buffer.get() + size, 0, kPad);
-}
-
 // Every match that is longer than the ones nearer: the nearest 3-byte one,
 // then those the tree gives; they end at `limit`. Without `record`, the
 // position only goes into the tree and the 3-byte table.
 void OptimalParser::State::FindMatches(std::size_t pos, std::size_t limit, bool record) {
-    if (pos + 4 > size) return;
-    const std::uint8_t *const here = buffer.get() + pos;
-    const auto abs = static_cast<std::uint32_t>(base + pos);
+    if (pos + 4 > input.Size()) return;
+    const std::uint8_t *const here = input.Data() + pos;
+    const auto abs = static_cast<std::uint32_t>(input.Base() + pos);
     const unsigned maxLength = record ? static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, limit - pos)) : 0;
     // Only what the buffer holds can be matched.
     const auto reach = static_cast<std::uint32_t>(std::min<std::size_t>(windowSize, pos));
@@ -192,7 +168,7 @@ void OptimalParser::State::FindMatches(std::size_t pos, std::size_t limit, bool 
         }
     }
     nearest3 = abs;
-    tree.Insert(here, abs, static_cast<unsigned>(size - pos), reach, maxLength, record ? longest : kMaxMatch, matches);
+    tree.Insert(here, abs, static_cast<unsigned>(input.Size() - pos), reach, maxLength, record ? longest : kMaxMatch, matches);
 }
 
 // The cheapest path from `begin` to `end` by `prices`.
@@ -205,7 +181,7 @@ void OptimalParser::State::Parse(std::size_t begin, std::size_t end, const Price
     for (std::size_t i = 0; i < n;) {
         Step *const from = &steps[i];
         const std::uint32_t here = CostOf(*from);
-        const std::uint32_t literal = here + prices.c[buffer[begin + i]];
+        const std::uint32_t literal = here + prices.c[input.Data()[begin + i]];
         from[1] = std::min(from[1], MakeStep(literal, 1, 0));
         unsigned shorter = kMinMatch - 1;
         for (std::uint32_t k = firstMatch[i]; k < firstMatch[i + 1]; ++k) {
@@ -231,7 +207,7 @@ void OptimalParser::State::Collect(std::size_t begin, std::size_t end) {
     for (std::size_t at = end - begin; at > 0;) {
         const unsigned len = LengthOf(steps[at]);
         if (len == 1) {
-            symbols.push_back(buffer[begin + at - 1]);
+            symbols.push_back(input.Data()[begin + at - 1]);
             gaps.push_back(0);
         } else {
             symbols.push_back(MatchSymbol(len));
@@ -281,10 +257,13 @@ void OptimalParser::Run(ByteSource &in, const BlockHandler &onBlock) {
     // The first stretch starts from estimates; each later one from the codes
     // the stretch before it ended with.
     Prices start = EstimatedPrices(s.method);
-    s.Refill(in, pos);
-    while (pos < s.size) {
-        if (!s.atEnd && s.size - pos < kStretch + kMaxMatch) s.Refill(in, pos);
-        const std::size_t end = std::min(s.size, pos + kStretch);
+    SlidingInput &input = s.input;
+    // One window of history is kept before the stretch being parsed.
+    const auto refill = [&] { input.Refill(in, pos, s.windowSize); };
+    refill();
+    while (pos < input.Size()) {
+        if (!input.AtEnd() && input.Size() - pos < kStretch + kMaxMatch) refill();
+        const std::size_t end = std::min(input.Size(), pos + kStretch);
 
         // Every match of every position, once; inside a very long match the
         // positions only go into the tree.
@@ -314,7 +293,7 @@ void OptimalParser::Run(ByteSource &in, const BlockHandler &onBlock) {
         }
         start = prices;
         pos = end;
-        if (!s.atEnd && s.size - pos < kMaxMatch) s.Refill(in, pos);
+        if (!input.AtEnd() && input.Size() - pos < kMaxMatch) refill();
         s.Hold(onBlock);
     }
     s.EmitHeld(onBlock, true);
