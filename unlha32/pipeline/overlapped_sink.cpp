@@ -16,7 +16,7 @@ void OverlappedSink::Stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ending_ = true;
-        if (!failure_) failure_ = std::make_exception_ptr(std::exception());  // drop the rest unwritten
+        dropping_ = true;
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
@@ -61,7 +61,7 @@ void OverlappedSink::Drain() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         changed_.wait(lock, [this] { return ending_ || (queued_ > 0 && !failure_); });
-        if (failure_ || queued_ == 0) return;  // stopped, or finished with nothing left
+        if (dropping_ || failure_ || queued_ == 0) return;  // dropped, failed, or finished with nothing left
         Buffer &buffer = buffers_[writing_];
         lock.unlock();
         try {

@@ -56,6 +56,7 @@ private:
     unsigned queued_ = 0;   // buffers handed over and not yet written
     unsigned writing_ = 0;  // the oldest of them
     bool ending_ = false;   // no more buffers will come
+    bool dropping_ = false; // what is still queued is not to be written
     std::exception_ptr failure_;
     std::mutex mutex_;
     std::condition_variable changed_;
