@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "unlha32/codec/encode/huffman_code.h"
 #include "unlha32/codec/encode/match_bytes.h"
@@ -139,8 +140,11 @@ struct OptimalParser::State {
     std::vector<std::uint16_t> heldSymbols;
     std::vector<std::uint16_t> heldGaps;
     SymbolCounts heldCounts;
+    std::uint64_t heldCost = 0;  // bits of one block of them
     void Hold(const BlockHandler &onBlock);
-    bool JoinPays(const SymbolCounts &counts) const;
+    // The bits of one block of the held codes and `counts`, when that is
+    // fewer than two blocks take.
+    std::optional<std::uint64_t> JointCost(const SymbolCounts &counts) const;
     void EmitHeld(const BlockHandler &onBlock, bool last);
 };
 
@@ -219,21 +223,25 @@ void OptimalParser::State::Collect(std::size_t begin, std::size_t end) {
     std::reverse(gaps.begin(), gaps.end());
 }
 
-bool OptimalParser::State::JoinPays(const SymbolCounts &counts) const {
-    if (heldSymbols.empty() || heldSymbols.size() + counts.count > kMaxBlockCodes) return false;
+std::optional<std::uint64_t> OptimalParser::State::JointCost(const SymbolCounts &counts) const {
+    if (heldSymbols.empty() || heldSymbols.size() + counts.count > kMaxBlockCodes) return std::nullopt;
     SymbolCounts joined = heldCounts;
     joined.Add(counts);
-    return BlockCost(method, joined) <= BlockCost(method, heldCounts) + BlockCost(method, counts);
+    const std::uint64_t joint = BlockCost(method, joined);
+    if (joint > heldCost + BlockCost(method, counts)) return std::nullopt;
+    return joint;
 }
 
 void OptimalParser::State::Hold(const BlockHandler &onBlock) {
     SymbolCounts counts;
     const auto count = static_cast<unsigned>(symbols.size());
     counts.Add(BlockCodes{symbols.data(), gaps.data(), count, false}, 0, count);
-    if (JoinPays(counts)) {
+    if (const std::optional<std::uint64_t> joint = JointCost(counts)) {
         counts.Add(heldCounts);
+        heldCost = *joint;
     } else {
         EmitHeld(onBlock, false);
+        heldCost = BlockCost(method, counts);
     }
     heldCounts = counts;
     heldSymbols.insert(heldSymbols.end(), symbols.begin(), symbols.end());
@@ -249,6 +257,7 @@ void OptimalParser::State::EmitHeld(const BlockHandler &onBlock, bool last) {
     heldSymbols.clear();
     heldGaps.clear();
     heldCounts = SymbolCounts{};
+    heldCost = 0;
 }
 
 void OptimalParser::Run(ByteSource &in, const BlockHandler &onBlock) {
@@ -288,7 +297,7 @@ void OptimalParser::Run(ByteSource &in, const BlockHandler &onBlock) {
             // before, when the stretch is to join it); those before it by
             // each symbol's share.
             const bool lastNext = pass + 2 == kPasses;
-            if (lastNext && s.JoinPays(counts)) counts.Add(s.heldCounts);
+            if (lastNext && s.JointCost(counts)) counts.Add(s.heldCounts);
             prices = lastNext ? CodePricesOf(counts, s.method) : SharePricesOf(counts, s.method);
         }
         start = prices;
