@@ -108,14 +108,11 @@ public:
     int RootFd() const { return root_.Get(); }
     mode_t DefaultFileMode() const { return defaultFileMode_; }
     mode_t Umask() const { return umask_; }
-    bool WasMadeAsDirectory(const std::vector<std::string> &components) const;
     // The files prepared and not yet dropped, by their folders: a folder
     // that still has one being written in it (or below) is not empty, even
-    // while the file has no name.
-    // Add returns the key that Remove takes.
+    // while the file has no name. Add returns the key that Remove takes.
     std::string AddPendingFile(const std::vector<std::string> &folder);
     void RemovePendingFile(const std::string &key) noexcept;
-    bool HasPendingFilesIn(const std::vector<std::string> &folder) const;
     // Removes the folders made for a file that was dropped, deepest first,
     // as long as they are empty: one that something else was put in stays,
     // and one that other pending files are still being written in is
@@ -123,10 +120,13 @@ public:
     // RemoveFoldersNoLongerInUse. Never throws.
     void RemoveFoldersMadeFor(std::vector<std::vector<std::string>> deepestFirst) noexcept;
     void RemoveFoldersNoLongerInUse() noexcept;
+
+private:
+    bool WasMadeAsDirectory(const std::vector<std::string> &components) const;
+    bool HasPendingFilesIn(const std::vector<std::string> &folder) const;
     // Called before a folder is removed: the one kept open may be it.
     void ForgetRecentFolder();
 
-private:
     struct FolderAttributes {
         std::vector<std::string> components;
         std::optional<mode_t> mode;
