@@ -18,7 +18,9 @@ QString ArchiveText(const QString &commandLine) { return commandLine.mid(1); }
 
 QString DirectoryText(const QString &archiveText, QChar separator) {
     const qsizetype last = archiveText.lastIndexOf(separator);
-    if (last < 0) return QString();
+    // Never left out: the library would take the first selected name as the
+    // folder when it ends in a separator.
+    if (last < 0) return QStringLiteral(".") + separator;
     QString directory = archiveText.left(last + 1);
     // Cut inside the quotes, the directory still holds the opening quote
     // alone; close it.

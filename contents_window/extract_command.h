@@ -28,8 +28,9 @@ struct ListEntry {
 // the path. The leading blank stays.
 QString ArchiveText(const QString &commandLine);
 
-// The archive text cut back to its last separator, which stays; empty when it
-// holds none. When the archive path is in double quotes, the directory is
+// The archive text cut back to its last separator, which stays; "./" when it
+// holds none (the archive is in the current folder), so that the folder word
+// is always there and no member name can take its place. When the archive path is in double quotes, the directory is
 // closed with a quote of its own, so that it reaches the library as one
 // argument rather than as an unterminated quote.
 QString DirectoryText(const QString &archiveText, QChar separator = PathSeparator);

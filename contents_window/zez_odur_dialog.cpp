@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <cstring>
 #include <exception>
@@ -110,8 +111,12 @@ void ZezOdur::Load(const QString &commandLine, QString &listingText) {
     if (const std::optional<QStringList> names = ParseListing(listingText)) {
         list_->clear();
         list_->addItems(*names);
-        // A long name is cut at the list's edge; the whole of it is the tooltip.
-        for (int row = 0; row < list_->count(); ++row) list_->item(row)->setToolTip(list_->item(row)->text());
+        // A long name is cut at the list's edge; the whole of it is the
+        // tooltip, as plain text (a tooltip would otherwise read it as HTML).
+        for (int row = 0; row < list_->count(); ++row) {
+            QListWidgetItem *item = list_->item(row);
+            item->setToolTip(Qt::convertFromPlainText(item->text(), Qt::WhiteSpaceNormal));
+        }
     }
     unsetCursor();
 }

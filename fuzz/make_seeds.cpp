@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "unlha32/codec/crc16.h"
+#include "unlha32/codec/decode/output_window.h"
+#include "unlha32/codec/methods.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
 #include "unlha32/format/header_writer.h"
@@ -30,13 +32,42 @@ struct Family {
 };
 
 const std::vector<Family> kFamilies = {
-    {"decode_lh5", {"-lh4-", "-lh5-", "-lh6-", "-lh7-"}},
+    {"decode_lh5", {"-lh4-", "-lh5-", "-lh6-", "-lh7-", "-lk7-"}},
     {"decode_lh1", {"-lh1-"}},
     {"decode_larc", {"-lzs-", "-lz5-"}},
     {"decode_stored", {"-lh0-", "-lz4-", "-pm0-"}},
 };
 
 int seedCount = 0;
+
+// A bit stream written most significant bit first, as the decoders read it.
+class Bits {
+public:
+    void Put(std::uint32_t value, unsigned count) {
+        for (unsigned i = count; i-- > 0;) {
+            if (used_ % 8 == 0) bytes_.push_back(0);
+            if (value >> i & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (used_ % 8));
+            ++used_;
+        }
+    }
+    const Bytes &bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+    std::size_t used_ = 0;
+};
+
+// One static-Huffman block whose tables each hold one symbol (every code
+// takes no bits): `count` times the C symbol `code`, from one byte back.
+void SingleSymbolBlock(Bits &w, unsigned count, unsigned code, unsigned positionBits) {
+    w.Put(count, 16);
+    w.Put(0, 5);
+    w.Put(0, 5);
+    w.Put(0, 9);
+    w.Put(code, 9);
+    w.Put(0, positionBits);
+    w.Put(0, positionBits);
+}
 
 void Save(const fs::path &folder, const std::string &name, const Bytes &bytes) {
     fs::create_directories(folder);
@@ -88,6 +119,32 @@ void Append(Bytes &archive, unlha32::MemberHeader h, const std::string &data, in
     archive.insert(archive.end(), data.begin(), data.end());
 }
 
+// Streams whose longest matches start at and around the last bytes of the
+// decoders' output chunk, where a window without room for its method's
+// longest match would be written past its end: a few literals, then
+// nothing but longest matches.
+void LongMatchesAtChunkEnds(const fs::path &out) {
+    const Family &family = kFamilies.front();
+    for (std::size_t m = 0; m < family.methods.size(); ++m) {
+        const unlha32::MethodInfo *method = unlha32::FindMethod(family.methods[m]);
+        const bool lhark = method->family == unlha32::MethodFamily::LharkHuffman;
+        const std::size_t longest = method->longestMatch;
+        const std::size_t chunk = unlha32::OutputWindow::kChunk;
+        for (std::size_t shift : {0u, 1u, 7u, 100u}) {
+            const std::size_t literals = (chunk - 1 - shift) % longest + 1;
+            const std::size_t matches = chunk / longest + 3;
+            const std::size_t size = literals + matches * longest;
+            Bits w;
+            SingleSymbolBlock(w, static_cast<unsigned>(literals), 'a', method->pbit);
+            SingleSymbolBlock(w, static_cast<unsigned>(matches), lhark ? 288 : 509, method->pbit);
+            Bytes seed{static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                       static_cast<std::uint8_t>(size >> 16)};
+            seed.insert(seed.end(), w.bytes().begin(), w.bytes().end());
+            Save(out / family.folder, "long-matches-" + std::string(method->id.substr(1, 3)) + "-" + std::to_string(shift), seed);
+        }
+    }
+}
+
 // Small archives with the shapes that matter for extraction: folders, links,
 // names that try to leave the target, empty members, every header level.
 void BuiltArchives(const fs::path &out) {
@@ -137,6 +194,7 @@ int main(int argc, char **argv) {
     }
     const fs::path out = argv[1];
     BuiltArchives(out);
+    LongMatchesAtChunkEnds(out);
     for (const auto &built : fs::directory_iterator(out / "archives"))
         SplitMembers(out, built.path(), built.path().filename().string());
     for (int i = 2; i < argc; ++i) {

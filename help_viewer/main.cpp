@@ -7,12 +7,16 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "platform/qt_program_arguments.h"
+
 int main(int argc, char **argv) {
-    QApplication application(argc, argv);
-    const QStringList arguments = QApplication::arguments().mid(1);
+    // The help file's path is ours to read: Qt gets only the program's name.
+    tavnix::QtProgramArguments qtArguments(argv[0]);
+    QApplication application(qtArguments.Count(), qtArguments.Values());
     QString file;
     bool contents = false;
-    for (const QString &argument : arguments) {
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument == QStringLiteral("--contents"))
             contents = true;
         else

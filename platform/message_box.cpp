@@ -29,6 +29,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageText &message) {
     auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, ApplicationTitle, OneLineBreak(message.summary),
                                              QMessageBox::Ok);
     box->setObjectName(QStringLiteral("TavnixMessage"));
+    // Messages hold paths and member names: never read as HTML.
+    box->setTextFormat(Qt::PlainText);
     // The details area scrolls; the box itself stays the size of its summary.
     if (!message.details.isEmpty()) box->setDetailedText(OneLineBreak(message.details));
     return box;

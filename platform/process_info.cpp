@@ -10,6 +10,21 @@ QString QuoteCommandWord(const QString &word) {
     return QString::fromStdString(unlha32::QuoteCommandWord(word.toStdString()));
 }
 
+QString ArgumentText(const QByteArray &argument) {
+    static const QByteArray kFileScheme = QByteArrayLiteral("file://");
+    if (argument.startsWith(kFileScheme)) {
+        const QByteArray rest = argument.mid(kFileScheme.size());
+        const qsizetype slash = rest.indexOf('/');
+        const QByteArray host = slash < 0 ? rest : rest.left(slash);
+        if (slash >= 0 && (host.isEmpty() || host == "localhost")) {
+            const QByteArray path = QByteArray::fromPercentEncoding(rest.mid(slash));
+            // A NUL would end the path early wherever it is used: no file has one.
+            if (!path.contains('\0')) return QString::fromLocal8Bit(path);
+        }
+    }
+    return QString::fromLocal8Bit(argument);
+}
+
 QString JoinArguments(const QStringList &arguments) {
     QStringList parts;
     parts.reserve(arguments.size());

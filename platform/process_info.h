@@ -1,6 +1,7 @@
 // What the program knows about its own process.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,13 @@ namespace tavnix {
 // a tab, a line break or a quote (the library's own rule, so that the
 // library reads back exactly the path the user named).
 QString QuoteCommandWord(const QString &word);
+
+// One argument of the program as the path or word it stands for: a local
+// file URI ("file:///...", as file managers hand over a selection when asked
+// for URIs, which hold no blank, quote or line end and never begin with '-')
+// as the path it names, its percent escapes read as the file name's bytes;
+// anything else as it is, in the locale's character set.
+QString ArgumentText(const QByteArray &argument);
 
 // The command-line argument text: the arguments joined by single blanks,
 // each quoted by QuoteCommandWord.

@@ -2,6 +2,7 @@
 // files to pack.
 #include "platform/display.h"
 #include "platform/process_info.h"
+#include "platform/qt_program_arguments.h"
 #include "platform/qt_translations.h"
 #include "startup/contents_window_entry.h"
 #include "startup/startup_form.h"
@@ -13,9 +14,9 @@
 
 int main(int argc, char **argv) {
     std::setlocale(LC_ALL, "");
-    // Take the arguments before Qt sees them: Qt removes the ones it knows.
+    // The arguments are file names; Qt never sees them.
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) arguments << tavnix::ArgumentText(QByteArray(argv[i]));
 
     // Without a display that answers, the widgets still exist, drawn nowhere;
     // every message then goes to standard error instead of a window. (Qt
@@ -26,7 +27,8 @@ int main(int argc, char **argv) {
     if (!unlha32::CanShowWindows(unlha32::ThisProcessDisplayFacts(x11.Answers()))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication application(argc, argv);
+    tavnix::QtProgramArguments qtArguments(argv[0]);
+    QApplication application(qtArguments.Count(), qtArguments.Values());
     QApplication::setApplicationName(QStringLiteral("TAVNIX"));
     tavnix::LoadQtTranslations(application);
 

@@ -37,6 +37,13 @@ TEST(FailureMessage, ManyFailedMembersFitASmallScreen) {
     EXPECT_EQ(box->detailedText().count(QLatin1Char('\n')), 501);
 }
 
+// A message quotes member names from an archive: never read as HTML.
+TEST(FailureMessage, NamesInAMessageAreNeverHtml) {
+    const auto box = MakeMessageBox({QStringLiteral("失敗: <img\u00A0src=/dev/zero> : CRC"), {}});
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("<img\u00A0src=/dev/zero>")));
+}
+
 TEST(FailureMessage, AFailedListShowsItsErrorNotItsTable) {
     const QString output = QStringLiteral(
         " 名前      元のサイズ   圧縮サイズ 圧縮率 更新日時            方式  CRC\r\n"

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -183,14 +184,28 @@ TEST_F(ZezOdurWindow, EveryCaptionFitsItsButton) {
     }
 }
 
+// What a tooltip shows, read as a tooltip reads it.
+QString ShownTooltip(const QString &tooltip) {
+    QTextDocument document;
+    if (Qt::mightBeRichText(tooltip)) document.setHtml(tooltip);
+    else document.setPlainText(tooltip);
+    return document.toPlainText();
+}
+
+// The whole name, as it is: a name that looks like HTML (U+00A0 between the
+// attributes, no blank needed) is shown, never loaded.
 TEST_F(ZezOdurWindow, EachEntryShowsItsWholeNameAsATooltip) {
     ZezOdur &w = Open();
     const QString longName = QStringLiteral("とても長いフォルダの名前/その下のさらに長いファイルの名前_0123456789.txt");
-    QString listing = QStringLiteral(" head\r\n---\r\n ") + longName + QStringLiteral(" 1 1\r\n short.txt 1 1\r\n---\r\n");
+    const QString html = QStringLiteral("<img\u00A0src=/dev/zero>&amp;");
+    QString listing = QStringLiteral(" head\r\n---\r\n ") + longName + QStringLiteral(" 1 1\r\n short.txt 1 1\r\n ") +
+                      html + QStringLiteral(" 1 1\r\n---\r\n");
     w.Load(QStringLiteral("L a.lzh"), listing);
-    ASSERT_EQ(List().count(), 2);
-    EXPECT_EQ(List().item(0)->toolTip(), longName);
-    EXPECT_EQ(List().item(1)->toolTip(), QStringLiteral("short.txt"));
+    ASSERT_EQ(List().count(), 3);
+    EXPECT_EQ(ShownTooltip(List().item(0)->toolTip()), longName);
+    EXPECT_EQ(ShownTooltip(List().item(1)->toolTip()), QStringLiteral("short.txt"));
+    // A tooltip shows a no-break space as a blank.
+    EXPECT_EQ(ShownTooltip(List().item(2)->toolTip()), QString(html).replace(QChar(0xA0), QLatin1Char(' ')));
 }
 
 // Where the window manager ignores the fixed frame's hints, a minimised

@@ -164,10 +164,12 @@ check_actions() {
   grep -qxF "Exec=$quoted %F" "$menus/tavnix-pack.desktop" || fail "the pack menu does not run tavnix with the files"
   # Nemo.
   grep -qxF '[Nemo Action]' "$nemo/tavnix-extract.nemo_action" || fail "no Nemo action for extracting"
-  grep -qxF "Exec=$shell E %F" "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action: $(grep Exec "$nemo/tavnix-extract.nemo_action")"
+  # URIs: they hold no blank, quote or line end for Nemo to split a name
+  # at, and never begin with '-'.
+  grep -qxF "Exec=$shell E %U" "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action: $(grep Exec "$nemo/tavnix-extract.nemo_action")"
   grep -qxF 'Selection=s' "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action takes more than one archive"
   grep -qxF 'Mimetypes=application/x-lha;application/x-lzh-compressed;' "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action is not for .lzh files"
-  grep -qxF "Exec=$shell %F" "$nemo/tavnix-pack.nemo_action" || fail "the Nemo pack action: $(grep Exec "$nemo/tavnix-pack.nemo_action")"
+  grep -qxF "Exec=$shell %U" "$nemo/tavnix-pack.nemo_action" || fail "the Nemo pack action: $(grep Exec "$nemo/tavnix-pack.nemo_action")"
   grep -qxF 'Selection=notnone' "$nemo/tavnix-pack.nemo_action" || fail "the Nemo pack action's selection"
 
   # tavnix-integrate, for one user; a custom action of the user's own stays.
@@ -180,15 +182,63 @@ check_actions() {
   "${as_user[@]}" "$integrate" add >/dev/null || fail "tavnix-integrate add (again) failed"
   local scripts="$home/.local/share/nautilus/scripts"
   [ -x "$scripts/ここに解凍 (TAVNIX)" ] && [ -x "$scripts/TAVNIX で圧縮" ] || fail "no Nautilus scripts: $(ls -la "$scripts" 2>&1)"
-  grep -qF "$shell E \"\$archive\"" "$scripts/ここに解凍 (TAVNIX)" || fail "the Nautilus extract script: $(cat "$scripts/ここに解凍 (TAVNIX)")"
   [ "$(grep -c '<unique-id>tavnix-' "$home/.config/Thunar/uca.xml")" = 2 ] || fail "Thunar's actions, added twice: $(cat "$home/.config/Thunar/uca.xml")"
   grep -qF "<command>$shell E %f</command>" "$home/.config/Thunar/uca.xml" || fail "Thunar's extract action: $(cat "$home/.config/Thunar/uca.xml")"
   grep -qF '<unique-id>1-mine</unique-id>' "$home/.config/Thunar/uca.xml" || fail "the user's own Thunar action was lost"
+  check_nautilus_scripts "$scripts"
   # The script itself, as Nautilus runs it, with a stand-in for tavnix.
   "${as_user[@]}" "$integrate" remove >/dev/null || fail "tavnix-integrate remove failed"
   [ ! -e "$scripts/ここに解凍 (TAVNIX)" ] && [ ! -e "$scripts/TAVNIX で圧縮" ] || fail "the Nautilus scripts are still there"
   ! grep -q 'tavnix' "$home/.config/Thunar/uca.xml" || fail "Thunar's actions are still there: $(cat "$home/.config/Thunar/uca.xml")"
   grep -qF '<unique-id>1-mine</unique-id>' "$home/.config/Thunar/uca.xml" || fail "the user's own Thunar action was lost on remove"
+  check_uca_layouts "$home" "$integrate"
+}
+
+# The Nautilus scripts as Nautilus runs them, with a stand-in for tavnix
+# that records its arguments one per line: names with blanks, line ends,
+# quotes, $(), a leading '-' and '%' each reach it as one URI.
+check_nautilus_scripts() {
+  local scripts=$1 stand_in="$tmp/stand-in" got="$tmp/got"
+  local uris
+  uris=$(printf '%s\n' "file:///d/a%20b.lzh" "file:///d/line%0Aend.lzh" "file:///d/q%22'.lzh" \
+    'file:///d/$(touch%20pwned).lzh' "file:///d/-platform.lzh" "file:///d/50%25.lzh")
+  printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done >>"%s"\n' "$got" >"$stand_in"
+  chmod 755 "$stand_in"
+  for script in "ここに解凍 (TAVNIX)" "TAVNIX で圧縮"; do
+    sed "s|$shell|'$stand_in'|" "$scripts/$script" >"$tmp/script" && chmod 755 "$tmp/script"
+    : >"$got"
+    (cd "$tmp" && NAUTILUS_SCRIPT_SELECTED_URIS="$uris
+" NAUTILUS_SCRIPT_SELECTED_FILE_PATHS=$'/d/a b.lzh\n-rf' "$tmp/script") || fail "the Nautilus script $script failed"
+    local expected=$uris
+    [ "$script" = "TAVNIX で圧縮" ] || expected=$(printf '%s\n' "$uris" | sed 's/^/E\n/')
+    [ "$(cat "$got")" = "$expected" ] || fail "the Nautilus script $script passed: $(cat "$got")"
+    [ ! -e "$tmp/pwned" ] || fail "the Nautilus script $script ran a name"
+  done
+}
+
+# Thunar's actions file as other tools write it: all on one line, behind a
+# link (dotfiles), or with what the script cannot read safely.
+check_uca_layouts() {
+  local home=$1 integrate=$2 uca="$1/.config/Thunar/uca.xml"
+  local as_user=(env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8)
+  local one_line='<?xml version="1.0"?><actions><action><name>Mine</name><unique-id>1-mine</unique-id><command>true</command></action></actions>'
+  printf '%s' "$one_line" >"$tmp/dotfiles-uca.xml"
+  rm -f "$uca" && ln -s "$tmp/dotfiles-uca.xml" "$uca"
+  "${as_user[@]}" "$integrate" add >/dev/null || fail "tavnix-integrate add on a one-line file failed"
+  [ -L "$uca" ] || fail "the linked uca.xml was replaced by a plain file"
+  [ "$(grep -o '<unique-id>[^<]*' "$tmp/dotfiles-uca.xml" | tr '\n' ' ')" = "<unique-id>1-mine <unique-id>tavnix-extract <unique-id>tavnix-pack " ] \
+    || fail "the one-line uca.xml after add: $(cat "$tmp/dotfiles-uca.xml")"
+  "${as_user[@]}" "$integrate" remove >/dev/null || fail "tavnix-integrate remove on a one-line file failed"
+  [ "$(cat "$tmp/dotfiles-uca.xml")" = "$one_line" ] || fail "add then remove changed the user's file: $(cat "$tmp/dotfiles-uca.xml")"
+  [ -L "$uca" ] || fail "the linked uca.xml was replaced by a plain file on remove"
+  local commented='<actions><!-- <action><unique-id>tavnix-x</unique-id></action> --></actions>'
+  for unreadable in "$commented" '<actions><action><unique-id>1</unique-id></actions>' '<nothing/>'; do
+    rm -f "$uca" && printf '%s' "$unreadable" >"$uca"
+    ! "${as_user[@]}" "$integrate" add >/dev/null 2>"$tmp/refused.log" || fail "tavnix-integrate took a file it cannot read: $unreadable"
+    [ "$(cat "$uca")" = "$unreadable" ] || fail "tavnix-integrate changed a file it cannot read: $(cat "$uca")"
+    grep -q '変更しません' "$tmp/refused.log" || fail "tavnix-integrate did not say why: $(cat "$tmp/refused.log")"
+  done
+  rm -f "$uca"
 }
 
 check_open() {

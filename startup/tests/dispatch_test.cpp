@@ -81,6 +81,24 @@ TEST(JoinArguments, QuotesWhatTheLibraryWouldOtherwiseSplitOrStrip) {
     EXPECT_EQ(PackCommand(QStringLiteral("/u/\"q\".lzh"), QStringLiteral("x")), QStringLiteral("A \"/u/\"\"q\"\".lzh\" x"));
 }
 
+// File managers asked for URIs hand over "file:///..." with every blank,
+// quote, line end and backslash escaped: the program reads the path back,
+// byte for byte. Anything else is taken as it is, options and all.
+TEST(ArgumentText, LocalFileUrisAreTheirPathsAndNothingElseChanges) {
+    const std::pair<QByteArray, QString> cases[] = {
+        {"file:///tmp/u/a'b%20c%22d$(x)%25%23%5C%3B&!*=+,~.lzh", QStringLiteral("/tmp/u/a'b c\"d$(x)%#\\;&!*=+,~.lzh")},
+        {"file:///tmp/u/line%0Aend.lzh", QStringLiteral("/tmp/u/line\nend.lzh")},
+        {"file:///tmp/u/-platform%20x.lzh", QStringLiteral("/tmp/u/-platform x.lzh")},
+        {"file://localhost/tmp/%E6%97%A5.lzh", QStringLiteral("/tmp/日.lzh")},
+        {"file://otherhost/tmp/a.lzh", QStringLiteral("file://otherhost/tmp/a.lzh")},  // not a local file
+        {"file:///tmp/a%00.lzh", QStringLiteral("file:///tmp/a%00.lzh")},               // no file has a NUL
+        {"-platform", QStringLiteral("-platform")},
+        {"/tmp/plain%20name.lzh", QStringLiteral("/tmp/plain%20name.lzh")},  // a path is never decoded
+        {"E", QStringLiteral("E")},
+    };
+    for (const auto &[argument, text] : cases) EXPECT_EQ(ArgumentText(argument), text) << argument.toStdString();
+}
+
 TEST(ProcessInfo, NamesTheRunningExecutable) {
     EXPECT_EQ(ExecutableBaseName(), QStringLiteral("tavnix_startup_tests"));
     EXPECT_EQ(ExecutableDirectory(), QString::fromUtf8(TAVNIX_TEST_DIR));

@@ -324,6 +324,32 @@ TEST_F(TavnixProcessTest, ExtractRunsWithNoDisplayAndReportsFailureOnStandardErr
     EXPECT_TRUE(said.contains(QStringLiteral("x.txt: CRC error"))) << said.toStdString();
 }
 
+// File names that look like Qt's own options (delivered by a crafted
+// archive, split at blanks by a file manager) are file names: Qt never acts
+// on them (-platform nosuch would end the process in Qt's abort, and
+// -platformpluginpath would load a shared object from the folder named).
+TEST_F(TavnixProcessTest, NamesThatLookLikeQtOptionsAreOnlyNames) {
+    UseDouble();
+    Script("result", "0");
+    const QStringList arguments = {QStringLiteral("E"), QStringLiteral("-platformpluginpath"), Path("script"),
+                                   QStringLiteral("-platform"), QStringLiteral("nosuch"),
+                                   QStringLiteral("-stylesheet=/nonexistent"), QStringLiteral("-reverse")};
+    Start(arguments, QString());
+    EXPECT_EQ(Finish(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(CommandReceived(1), (QStringLiteral("E -platformpluginpath ") + Path("script") +
+                                   QStringLiteral(" -platform nosuch -stylesheet=/nonexistent -reverse"))
+                                      .toUtf8());
+}
+
+// A file manager asked for URIs hands them over: each is the path it names.
+TEST_F(TavnixProcessTest, AFileUriNamesItsPath) {
+    UseDouble();
+    Script("result", "0");
+    Start({QStringLiteral("E"), QStringLiteral("file:///a/my%20b%0A.lzh")}, QString());
+    EXPECT_EQ(Finish(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(CommandReceived(1), QByteArray("E \"/a/my b\n.lzh\""));
+}
+
 // A display that is named but does not answer is no display: "E" extracts
 // and speaks on standard error instead of ending in Qt's abort.
 TEST_F(TavnixProcessTest, ExtractWithADisplayThatDoesNotAnswerWorksAsWithout) {

@@ -130,7 +130,7 @@ const HostileCase kCases[] = {
          bytes += Level2Header({.exts = {std::string("\x01n\0ul.txt", 9)}});
          return bytes + File("ok.txt", "ok") + kEnd;
      },
-     1, {"n=", "ok.txt=ok"}, {"失敗: ? ", "失敗: . ", "失敗: / ", "失敗: C: ", "失敗: a/.. "}},
+     1, {"n=", "ok.txt=ok"}, {"失敗: ? ", "失敗: . ", "失敗: C: ", "失敗: a/.. "}},
     {"AFileWhereAFolderIsNeeded",
      [](const Scene &) { return File("a", "file") + File("a/b.txt", "under a file") + kEnd; },
      1, {"a=file"}, {"失敗: a/b.txt"}},

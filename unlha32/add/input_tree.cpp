@@ -1,6 +1,7 @@
 #include "unlha32/add/input_tree.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,11 +13,18 @@
 
 #include "unlha32/format/name_charset.h"
 #include "unlha32/platform/file_io.h"
+#include "unlha32/platform/folder_walk.h"
 #include "unlha32/platform/io_failure.h"
 
 namespace unlha32 {
 
 namespace {
+
+// A folder the walk holds open while it reads what is inside.
+struct HeldFolder {
+    int fd;
+    const std::vector<std::string> &components;  // from the root
+};
 
 class Walker {
 public:
@@ -30,45 +38,69 @@ public:
         }
         std::string path = argument;
         while (path.size() > 1 && path.back() == '/') path.pop_back();
+        std::optional<std::string> resolved = WithoutDots(path);
+        if (!resolved) return;
+        path = *resolved;
+        if (path == "/") {
+            // The root folder: its contents go at the top of the archive.
+            const std::shared_ptr<const InputRoot> root = RootFor("/");
+            if (!root) return;
+            const std::vector<std::string> none;
+            AddChildren(root, HeldFolder{root->fd.Get(), none}, "/", "");
+            return;
+        }
+        const std::size_t slash = path.rfind('/');
+        const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        const std::shared_ptr<const InputRoot> root = RootFor(parent);
+        if (!root) return;
         struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) {
+        if (::fstatat(root->fd.Get(), base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             Fail(path, "がありません", errno);
             return;
         }
-        std::optional<std::string> base = BaseName(path);
-        if (!base) return;
-        if (base->empty()) {
-            // The root folder: its contents go at the top of the archive.
-            if (S_ISDIR(st.st_mode)) AddChildren(path, "");
-            return;
-        }
-        std::optional<std::string> name = FileNameText(*base, locale_);
+        std::optional<std::string> name = FileNameText(base, locale_);
         if (!name) {
             list_.failures.push_back(Display(path) + " : 名前を文字に変換できないため、書庫に入れられません。");
             return;
         }
-        Add(path, *name, st, true);
+        const std::vector<std::string> none;
+        Add(root, HeldFolder{root->fd.Get(), none}, base, path, *name, st, true);
     }
 
 private:
-    // The last component of `path`; for "." and "..", that of the folder they
-    // stand for. Empty for the root folder.
-    std::optional<std::string> BaseName(const std::string &path) {
+    // A path ending in "." or "..": the folder it stands for, by its real
+    // path, so that it has a name of its own.
+    std::optional<std::string> WithoutDots(const std::string &path) {
         const std::size_t slash = path.rfind('/');
-        std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (path == "/") return std::string();
-        if (base != "." && base != "..") return base;
-        std::string resolved;
+        const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (base != "." && base != "..") return path;
         try {
-            resolved = RealPath(path, Display(path), "の場所を確かめられません");
+            return RealPath(path, Display(path), "の場所を確かめられません");
         } catch (const IoError &e) {
             list_.failures.push_back(e.what());
             return std::nullopt;
         }
-        return resolved == "/" ? std::string() : resolved.substr(resolved.rfind('/') + 1);
     }
 
-    void Add(const std::string &path, const std::string &name, const struct stat &st, bool named) {
+    // The folder `path` opened once, shared by every argument inside it (the
+    // user named the path: links on the way to it are followed).
+    std::shared_ptr<const InputRoot> RootFor(const std::string &path) {
+        auto found = roots_.find(path);
+        if (found != roots_.end()) return found->second;
+        auto root = std::make_shared<InputRoot>();
+        root->fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        root->path = path;
+        if (!root->fd.Valid()) {
+            Fail(path, "を開けません", errno);
+            return nullptr;
+        }
+        roots_.emplace(path, root);
+        return root;
+    }
+
+    void Add(const std::shared_ptr<const InputRoot> &root, const HeldFolder &folder, const std::string &base,
+             const std::string &path, const std::string &name, const struct stat &st, bool named) {
         if (archive_ && S_ISREG(st.st_mode) && st.st_dev == archive_->device && st.st_ino == archive_->inode) {
             list_.notes.push_back("注意: " + Display(path) + " は作成中の書庫そのものなので、入れません。");
             return;
@@ -77,8 +109,11 @@ private:
         entry.path = path;
         entry.name = name;
         entry.st = st;
+        entry.root = root;
+        entry.components = folder.components;
+        entry.components.push_back(base);
         if (S_ISREG(st.st_mode)) {
-            if (access(path.c_str(), R_OK) != 0) {
+            if (::faccessat(folder.fd, base.c_str(), R_OK, 0) != 0) {
                 Fail(path, "を読み込めません", errno);
                 return;
             }
@@ -86,7 +121,7 @@ private:
             Push(std::move(entry));
         } else if (S_ISLNK(st.st_mode)) {
             std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
-            const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+            const ssize_t n = ::readlinkat(folder.fd, base.c_str(), target.data(), target.size());
             if (n < 0) {
                 Fail(path, "のリンク先を読めません", errno);
                 return;
@@ -103,8 +138,19 @@ private:
             Push(std::move(entry));
         } else if (S_ISDIR(st.st_mode)) {
             entry.kind = InputKind::Directory;
+            const std::vector<std::string> components = entry.components;
             Push(std::move(entry));
-            AddChildren(path, name + "/");
+            UniqueFd inner(::openat(folder.fd, base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat now {};
+            if (!inner.Valid() || ::fstat(inner.Get(), &now) != 0) {
+                Fail(path, "の中を読めません", errno);
+                return;
+            }
+            if (now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+                list_.failures.push_back(Display(path) + " : 調べている間に別のものに置き換えられたため、書庫に入れられません。");
+                return;
+            }
+            AddChildren(root, HeldFolder{inner.Get(), components}, path, name + "/");
         } else if (named) {
             list_.failures.push_back(Display(path) + " : 通常のファイルでもフォルダでもないため、書庫に入れられません。");
         } else {
@@ -112,14 +158,44 @@ private:
         }
     }
 
-    void AddChildren(const std::string &folder, const std::string &prefix) {
+    void AddChildren(const std::shared_ptr<const InputRoot> &root, const HeldFolder &folder, const std::string &path,
+                     const std::string &prefix) {
+        std::optional<std::vector<std::string>> names = NamesIn(folder.fd);
+        if (!names) {
+            Fail(path, "の中を読めません", errno);
+            return;
+        }
+        const std::string base = path == "/" ? "" : path;
+        for (const std::string &n : *names) {
+            const std::string childPath = base + "/" + n;
+            struct stat st {};
+            if (::fstatat(folder.fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                Fail(childPath, "を調べられません", errno);
+                continue;
+            }
+            std::optional<std::string> text = FileNameText(n, locale_);
+            if (!text) {
+                list_.failures.push_back(Display(childPath) + " : 名前を文字に変換できないため、書庫に入れられません。");
+                continue;
+            }
+            Add(root, folder, n, childPath, prefix + *text, st, false);
+        }
+    }
+
+    // The names in the open folder `fd`, sorted; nothing, with errno set,
+    // when it cannot be read.
+    static std::optional<std::vector<std::string>> NamesIn(int fd) {
         struct CloseDir {
             void operator()(DIR *d) const { closedir(d); }
         };
-        std::unique_ptr<DIR, CloseDir> dir(opendir(folder.c_str()));
+        const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (own < 0) return std::nullopt;
+        std::unique_ptr<DIR, CloseDir> dir(::fdopendir(own));
         if (!dir) {
-            Fail(folder, "の中を読めません", errno);
-            return;
+            const int error = errno;
+            ::close(own);
+            errno = error;
+            return std::nullopt;
         }
         std::vector<std::string> names;
         errno = 0;
@@ -127,27 +203,9 @@ private:
             const std::string n = e->d_name;
             if (n != "." && n != "..") names.push_back(n);
         }
-        if (errno != 0) {
-            Fail(folder, "の中を読めません", errno);
-            return;
-        }
-        dir.reset();
+        if (errno != 0) return std::nullopt;
         std::sort(names.begin(), names.end());
-        const std::string base = folder == "/" ? "" : folder;
-        for (const std::string &n : names) {
-            const std::string path = base + "/" + n;
-            struct stat st {};
-            if (lstat(path.c_str(), &st) != 0) {
-                Fail(path, "を調べられません", errno);
-                continue;
-            }
-            std::optional<std::string> text = FileNameText(n, locale_);
-            if (!text) {
-                list_.failures.push_back(Display(path) + " : 名前を文字に変換できないため、書庫に入れられません。");
-                continue;
-            }
-            Add(path, prefix + *text, st, false);
-        }
+        return names;
     }
 
     // A later path with the same member name replaces the earlier entry, as
@@ -174,9 +232,35 @@ private:
     LocaleText &locale_;
     InputList &list_;
     std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::shared_ptr<const InputRoot>> roots_;
 };
 
 }  // namespace
+
+UniqueFd OpenInputFile(const InputEntry &entry, const std::string &shown) {
+    const std::string replaced = "「" + shown + "」は一覧を作った後で別のものに置き換えられたため、書庫に入れません。";
+    const std::size_t depth = entry.components.size() - 1;
+    UniqueFd folder;
+    try {
+        folder = OpenFolder(WalkRoot{entry.root->fd.Get(), entry.root->path}, entry.components, depth, false);
+    } catch (const IoError &) {
+        throw IoError(replaced);  // a link or a file where a folder was
+    }
+    if (!folder.Valid()) throw SystemFailure(shown, "を開けません", ENOENT);
+    // O_NONBLOCK: a pipe put in the file's place must not keep us waiting.
+    UniqueFd file(::openat(folder.Get(), entry.components.back().c_str(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.Valid()) {
+        if (errno == ELOOP) throw IoError(replaced);
+        throw SystemFailure(shown, "を開けません", errno);
+    }
+    struct stat st {};
+    if (::fstat(file.Get(), &st) != 0) throw SystemFailure(shown, "を開けません", errno);
+    if (!S_ISREG(st.st_mode) || st.st_dev != entry.st.st_dev || st.st_ino != entry.st.st_ino) throw IoError(replaced);
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw SystemFailure(shown, "を開けません", errno);
+    return file;
+}
 
 std::optional<std::string> FileNameText(const std::string &bytes, LocaleText &locale) {
     if (locale.IsValid(bytes)) return locale.ToUtf8(bytes);

@@ -22,12 +22,10 @@ namespace {
 // A file's bytes, counted and checksummed on their way out.
 class FileSource : public ByteSource {
 public:
+    // The file the walk saw, reached again the way it found it;
     // `progress`, when given, counts the bytes read.
-    FileSource(const std::string &path, const std::string &shown, Progress *progress = nullptr)
-        : shown_(shown), progress_(progress) {
-        fd_ = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (!fd_.Valid()) throw SystemFailure(shown, "を開けません", errno);
-    }
+    FileSource(const InputEntry &entry, const std::string &shown, Progress *progress = nullptr)
+        : shown_(shown), progress_(progress), fd_(OpenInputFile(entry, shown)) {}
 
     std::size_t Read(std::uint8_t *buffer, std::size_t max) override {
         while (true) {
@@ -79,7 +77,7 @@ void ReadToEnd(FileSource &source) {
 
 // The file's bytes straight into the archive, checked against what packing saw.
 void CopyStored(const PackedMember &member, const InputEntry &entry, const std::string &shown, ByteSink &out) {
-    FileSource source(entry.path, shown);
+    FileSource source(entry, shown);
     std::vector<std::uint8_t> buffer(1u << 18);
     while (std::size_t n = source.Read(buffer.data(), buffer.size())) {
         if (source.Count() > member.header.originalSize) break;
@@ -134,7 +132,7 @@ PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const Add
     member.header = HeaderFor(entry, encoding);
     if (entry.kind != InputKind::File) return member;
 
-    FileSource source(entry.path, shown, &progress);
+    FileSource source(entry, shown, &progress);
     if (settings.method == InfoOf(Method::Lh0).id || entry.st.st_size == 0) {
         ReadToEnd(source);
     } else {

@@ -52,6 +52,11 @@ std::string ShownText(std::string_view utf8Text) {
 }
 
 std::string ShownName(std::string_view utf8Name) {
+    // A leading '/' would make the name look absolute, a trailing one would
+    // make it the target folder when "E" reads it back: neither is part of
+    // the name a member is extracted under.
+    while (!utf8Name.empty() && utf8Name.front() == '/') utf8Name.remove_prefix(1);
+    while (!utf8Name.empty() && utf8Name.back() == '/') utf8Name.remove_suffix(1);
     if (utf8Name.empty()) return "?";
     std::string shown = ShownText(utf8Name);
     if (shown.front() == '-') shown.insert(0, "./");

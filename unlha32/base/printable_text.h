@@ -11,11 +11,13 @@
 //   - every blank, every control character (C0, DEL, C1), every double quote
 //     and every invisible character that reorders or hides text (bidi
 //     controls, zero-width characters, BOM) as '?';
+//   - a name without the '/' it begins or ends with (a directory's, or a
+//     file's stored that way), so that a name never looks absolute and an
+//     argument of "E" that ends in '/' is always the target directory;
 //   - a name that begins with '-' with "./" in front;
 //   - an empty name as '?';
 // and then, in the caller's character set, every character that set cannot
-// hold as '?'. Directories are shown without a trailing '/', so that an
-// argument of "E" that ends in '/' is always the target directory.
+// hold as '?'.
 //
 // "E" maps the shown form back: an argument equal to a member's shown name
 // selects that member by name, before any wildcard reading; a leading "./"

@@ -12,6 +12,7 @@
 #include "unlha32/platform/target_directory.h"
 #include "unlha32/platform/file_io.h"
 #include "unlha32/platform/permissions.h"
+#include "unlha32/platform/rename_no_replace.h"
 #include "unlha32/platform/temporary_files.h"
 
 namespace unlha32 {
@@ -22,24 +23,6 @@ namespace {
 // over whole chunks, which go straight through without a copy.
 constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr std::size_t kDirectWrite = 16 * 1024;
-// renameat2(RENAME_NOREPLACE); where the file system lacks it, a hard link
-// then unlink, which fails with EEXIST just as atomically; where it has no
-// hard links either, a look just before an ordinary rename.
-int RenameNoReplace(int folder, const char *from, const char *to) {
-    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    if (::linkat(folder, from, folder, to, 0) == 0) {
-        ::unlinkat(folder, from, 0);
-        return 0;
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP) return -1;
-    struct stat st {};
-    if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::renameat(folder, from, folder, to);
-}
 
 }  // namespace
 

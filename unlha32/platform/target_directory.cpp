@@ -14,6 +14,7 @@
 #include "unlha32/platform/link_containment.h"
 #include "unlha32/platform/member_path.h"
 #include "unlha32/platform/permissions.h"
+#include "unlha32/platform/rename_no_replace.h"
 #include "unlha32/platform/temporary_files.h"
 
 namespace unlha32 {
@@ -341,7 +342,7 @@ void TargetDirectory::PutInPlace(int folder, const std::string &temporary, const
                                  bool replaceExisting, const std::string &shown) {
     const int renamed = replaceExisting
         ? ::renameat(folder, temporary.c_str(), folder, name.c_str())
-        : ::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+        : RenameNoReplace(folder, temporary.c_str(), name.c_str());
     if (renamed == 0) return;
     const int error = errno;
     ::unlinkat(folder, temporary.c_str(), 0);

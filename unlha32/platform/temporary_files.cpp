@@ -9,6 +9,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string_view>
 #include <mutex>
 #include <random>
 #include <set>
@@ -22,13 +26,41 @@ namespace {
 // answers EEXIST to every name must not keep us here.
 constexpr int kAttempts = 100;
 
+constexpr std::string_view kPrefix = ".unlha-";
+constexpr std::size_t kPlaceDigits = 8;
+constexpr std::size_t kRandomLetters = 8;
+constexpr const char *kUnknownPlace = "00000000";
+
+// FNV-1a: a short, stable digest of the place's facts.
+std::uint64_t Digest(std::string_view text, std::uint64_t hash = 0xcbf29ce484222325ull) {
+    for (const unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
+
+std::string PlaceOfThisRun() {
+    std::string bootId;
+    std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), bootId);
+    char pidNamespace[64];
+    const ssize_t length = ::readlink("/proc/self/ns/pid", pidNamespace, sizeof pidNamespace);
+    if (bootId.empty() || length <= 0) return kUnknownPlace;
+    const std::uint64_t hash = Digest(std::string_view(pidNamespace, static_cast<std::size_t>(length)), Digest(bootId));
+    char digits[kPlaceDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(hash ^ (hash >> 32)));
+    return digits;
+}
+
 }  // namespace
+
+const std::string &RunPlace() {
+    static const std::string place = PlaceOfThisRun();
+    return place;
+}
 
 std::string MakeTemporaryName() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string name = ".unlha-" + std::to_string(::getpid()) + "-";
-    for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    std::string name = std::string(kPrefix) + std::to_string(::getpid()) + "-" + RunPlace() + "-";
+    for (std::size_t i = 0; i < kRandomLetters; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
     return name;
 }
 
@@ -88,13 +120,16 @@ int LinkUnnamed(int fd, int folderFd, const std::string &name) {
 
 namespace {
 
-// The process id in a name that MakeTemporaryName made, or 0.
-pid_t MakerOf(const char *name) {
-    constexpr std::string_view kPrefix = ".unlha-";
+// The process id in a name that MakeTemporaryName made in this place, or 0
+// (another name, or one made elsewhere, or where the place is unknown).
+pid_t MakerHereOf(const char *name) {
     const std::string_view text(name);
-    if (text.rfind(kPrefix, 0) != 0) return 0;
+    if (text.rfind(kPrefix, 0) != 0 || RunPlace() == kUnknownPlace) return 0;
     const std::size_t dash = text.find('-', kPrefix.size());
-    if (dash == std::string_view::npos || dash == kPrefix.size() || text.size() != dash + 9) return 0;
+    if (dash == std::string_view::npos || dash == kPrefix.size() ||
+        text.size() != dash + 1 + kPlaceDigits + 1 + kRandomLetters)
+        return 0;
+    if (text.substr(dash + 1, kPlaceDigits) != RunPlace() || text[dash + 1 + kPlaceDigits] != '-') return 0;
     pid_t pid = 0;
     for (std::size_t i = kPrefix.size(); i < dash; ++i) {
         if (text[i] < '0' || text[i] > '9' || pid > 100000000) return 0;
@@ -126,8 +161,11 @@ void RemoveLeftovers(int folderFd) {
         return;
     }
     while (const dirent *entry = ::readdir(dir)) {
-        const pid_t pid = MakerOf(entry->d_name);
-        if (pid > 0 && Dead(pid)) ::unlinkat(folderFd, entry->d_name, 0);
+        const pid_t pid = MakerHereOf(entry->d_name);
+        if (pid <= 0 || !Dead(pid)) continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlinkat(folderFd, entry->d_name, 0);
     }
     ::closedir(dir);
 }

@@ -13,10 +13,17 @@
 
 namespace unlha32 {
 
-// ".unlha-", this process's id, "-" and eight random letters or digits:
-// hidden, unlike any name a member is likely to have, and telling which run
-// made it (RemoveLeftovers).
+// ".unlha-", this process's id, "-", where it runs (RunPlace), "-" and eight
+// random letters or digits: hidden, unlike any name a member is likely to
+// have, and telling which run made it (RemoveLeftovers).
 std::string MakeTemporaryName();
+
+// Where this process runs, as eight hex digits: this boot of this machine and
+// this PID namespace, the only place where its process id means this run. A
+// folder on a network file system, or one a container shares with its host,
+// holds names from other places, whose ids say nothing here. "00000000" when
+// it cannot be told (no /proc).
+const std::string &RunPlace();
 
 // Draws names until `create(name)` makes the entry (true) or fails for
 // another reason than the name being taken or an interrupted call (false,
@@ -45,9 +52,10 @@ std::optional<TemporaryFile> CreateWorkFile(int folderFd, int flags, mode_t mode
 int LinkUnnamed(int fd, int folderFd, const std::string &name);
 
 // Removes from the folder the temporary files of runs that are no longer
-// alive (named by MakeTemporaryName; never a live run's, never another
-// user's whose liveness cannot be told), once per folder and process. For
-// file systems where OpenUnnamedFile cannot be used.
+// alive, once per folder and process: only regular files of this user, named
+// by MakeTemporaryName in this place (RunPlace) by a process that is gone.
+// Never a live run's, never one made elsewhere, never a folder, link, pipe or
+// another user's file. For file systems where OpenUnnamedFile cannot be used.
 void RemoveLeftovers(int folderFd);
 
 }  // namespace unlha32

@@ -12,6 +12,7 @@ int AskOverwriteWithMessageBox(const QString &path, QWidget *parent) {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(QStringLiteral("上書きの確認"));
+    box.setTextFormat(Qt::PlainText);  // the path comes from an archive
     box.setText(QStringLiteral("「%1」は既にあります。書庫のファイルで上書きしますか?").arg(path));
     QPushButton *overwrite = box.addButton(QStringLiteral("上書き(&Y)"), QMessageBox::YesRole);
     QPushButton *skip = box.addButton(QStringLiteral("スキップ(&N)"), QMessageBox::NoRole);

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "unlha32/ui/ui_module.h"
@@ -31,6 +32,8 @@ ProgressWindow::ProgressWindow(QWidget *owner) : QDialog(owner) {
     timeLeft_ = new QLabel(this);
     stop_ = new QPushButton(QStringLiteral("中止"), this);
     stop_->setObjectName(QStringLiteral("stop"));
+    // Names and paths come from archives: never read as HTML.
+    for (QLabel *label : {archive_, member_, amounts_, speed_, timeLeft_}) label->setTextFormat(Qt::PlainText);
     stop_->setAutoDefault(false);
     connect(stop_, &QPushButton::clicked, this, &ProgressWindow::reject);
 
@@ -70,7 +73,7 @@ void ProgressWindow::Update(const UnlhaUiProgressState &state) {
     // file name show; the whole name is the tooltip.
     const QString member = QString::fromUtf8(state.member);
     member_->setText(member_->fontMetrics().elidedText(member, Qt::ElideMiddle, std::max(member_->width(), 200)));
-    member_->setToolTip(member);
+    member_->setToolTip(Qt::convertFromPlainText(member, Qt::WhiteSpaceNormal));
     bar_->setValue(state.permille);
     amounts_->setText(QString::fromUtf8(state.amounts));
     speed_->setText(QString::fromUtf8(state.speed));

@@ -196,6 +196,7 @@ void SettingsDialog::accept() {
                         QStringLiteral("設定を保存できませんでした。\n%1").arg(QString::fromUtf8(e.what())),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("saveFailed"));
+        box.setTextFormat(Qt::PlainText);
         box.exec();
         return;
     }

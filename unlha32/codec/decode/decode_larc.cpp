@@ -8,6 +8,7 @@
 #include "unlha32/codec/codec_errors.h"
 #include "unlha32/codec/decode/method_decoders.h"
 #include "unlha32/codec/decode/output_window.h"
+#include "unlha32/codec/methods.h"
 
 namespace unlha32::method_decoders {
 namespace {
@@ -22,9 +23,13 @@ std::array<std::uint8_t, N> AsHistory(const std::array<std::uint8_t, N> &ring, s
 }
 
 constexpr std::size_t kLzsWindow = 2048;
-constexpr std::size_t kLzsStart = kLzsWindow - 17;
+constexpr std::size_t kLzsLongest = 15 + 2;  // a 4-bit length plus 2
+constexpr std::size_t kLzsStart = kLzsWindow - kLzsLongest;
 constexpr std::size_t kLz5Window = 4096;
-constexpr std::size_t kLz5Start = kLz5Window - 18;
+constexpr std::size_t kLz5Longest = 15 + 3;  // a 4-bit length plus 3
+constexpr std::size_t kLz5Start = kLz5Window - kLz5Longest;
+static_assert(InfoOf(Method::Lzs).longestMatch >= kLzsLongest && InfoOf(Method::Lz5).longestMatch >= kLz5Longest,
+              "LArc's matches reach 17 and 18 bytes");
 
 std::array<std::uint8_t, kLz5Window> Lz5Dictionary() {
     std::array<std::uint8_t, kLz5Window> ring{};
@@ -44,7 +49,7 @@ void DecodeLzs(ByteSource &source, std::uint64_t originalSize, ByteSink &sink) {
     std::array<std::uint8_t, kLzsWindow> ring;
     ring.fill(' ');
     const auto history = AsHistory(ring, kLzsStart);
-    OutputWindow window(kLzsWindow, originalSize, sink, history.data());
+    OutputWindow window(kLzsWindow, InfoOf(Method::Lzs).longestMatch, originalSize, sink, history.data());
     BitReader bits(source);
     std::size_t place = kLzsStart;  // writing position in the ring
 
@@ -73,7 +78,7 @@ void DecodeLzs(ByteSource &source, std::uint64_t originalSize, ByteSink &sink) {
 
 void DecodeLz5(ByteSource &source, std::uint64_t originalSize, ByteSink &sink) {
     const auto history = AsHistory(Lz5Dictionary(), kLz5Start);
-    OutputWindow window(kLz5Window, originalSize, sink, history.data());
+    OutputWindow window(kLz5Window, InfoOf(Method::Lz5).longestMatch, originalSize, sink, history.data());
     BitReader bits(source);
     std::size_t place = kLz5Start;
     unsigned flags = 0;  // the current flag byte, with a marker bit above it

@@ -8,12 +8,15 @@
 #include "unlha32/codec/codec_errors.h"
 #include "unlha32/codec/decode/method_decoders.h"
 #include "unlha32/codec/decode/output_window.h"
+#include "unlha32/codec/methods.h"
 
 namespace unlha32::method_decoders {
 namespace {
 
 constexpr std::size_t kWindow = 4096;
 constexpr unsigned kMatchBias = 253;  // symbol c >= 256 copies c - 253 bytes
+static_assert(InfoOf(Method::Lh1).longestMatch >= AdaptiveHuffmanTree::kLeaves - 1 - kMatchBias,
+              "-lh1- matches reach 60 bytes");
 
 // The fixed code of a position's upper 6 bits, looked up by the next 8 bits:
 // value in the low byte, code length above it. Codes are canonical: 1 of 3
@@ -39,7 +42,7 @@ constexpr auto kPositionTable = MakePositionTable();
 void DecodeLh1(ByteSource &source, std::uint64_t originalSize, ByteSink &sink) {
     std::array<std::uint8_t, kWindow> spaces;
     spaces.fill(' ');
-    OutputWindow window(kWindow, originalSize, sink, spaces.data());
+    OutputWindow window(kWindow, InfoOf(Method::Lh1).longestMatch, originalSize, sink, spaces.data());
     BitReader bits(source);
     AdaptiveHuffmanTree tree;
 

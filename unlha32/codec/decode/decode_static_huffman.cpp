@@ -16,6 +16,7 @@
 #include "unlha32/codec/decode/huffman_table.h"
 #include "unlha32/codec/decode/method_decoders.h"
 #include "unlha32/codec/decode/output_window.h"
+#include "unlha32/codec/methods.h"
 
 namespace unlha32::method_decoders {
 namespace {
@@ -29,6 +30,7 @@ constexpr unsigned kCodeCountBits = 9;   // CBIT
 // distance of p - 1 more bits.
 struct StandardScheme {
     static constexpr unsigned kCodes = 510;
+    static constexpr std::size_t kLongestMatch = kCodes - 1 - 253;
     static std::uint32_t Length(std::uint32_t code, BitState &) { return code - 253; }
     static std::size_t Distance(std::uint32_t p, BitState &in) { return p == 0 ? 0 : (1u << (p - 1)) | in.Take(p - 1); }
 };
@@ -38,18 +40,37 @@ struct StandardScheme {
 // At most 6 + 14 extra bits: the refill for a symbol still covers it.
 struct LharkScheme {
     static constexpr unsigned kCodes = 289;
+    static constexpr unsigned kFirstCodedLength = 264;  // the first code with extra bits
+    static constexpr unsigned kLongestCode = 288;
+    static constexpr unsigned ExtraBits(unsigned code) { return (code - 260) / 4; }
+    static constexpr std::uint32_t Base(unsigned code) { return ((4 + code % 4) << ExtraBits(code)) + 3; }
     static std::uint32_t Length(std::uint32_t code, BitState &in) {
-        if (code < 264) return code - 256 + 3;
-        if (code == 288) return 514;
-        const unsigned k = (code - 260) / 4;
-        return ((4 + code % 4) << k) + in.Take(k) + 3;
+        if (code < kFirstCodedLength) return code - 256 + 3;
+        if (code == kLongestCode) return 514;
+        return Base(code) + in.Take(ExtraBits(code));
     }
+    static constexpr std::size_t kLongestMatch = 514;
     static std::size_t Distance(std::uint32_t p, BitState &in) {
         if (p < 4) return p;
         const unsigned k = (p - 2) / 2;
         return (std::size_t{2 + p % 2} << k) + in.Take(k);
     }
 };
+// Code 288, and code 287 with all its extra bits set, both give 514.
+static_assert(LharkScheme::Base(LharkScheme::kLongestCode - 1) +
+                  (1u << LharkScheme::ExtraBits(LharkScheme::kLongestCode - 1)) - 1 ==
+              LharkScheme::kLongestMatch);
+
+// The window of each method leaves room for the longest match of its scheme.
+constexpr bool StandardMatchesFit() {
+    for (const MethodInfo &m : kMethodTable) {
+        if (m.family == MethodFamily::StaticHuffman && m.longestMatch < StandardScheme::kLongestMatch) return false;
+    }
+    return true;
+}
+static_assert(StandardMatchesFit(), "-lh4- to -lh7- matches reach 256 bytes");
+static_assert(InfoOf(Method::Lk7).longestMatch >= LharkScheme::kLongestMatch, "LHARK's matches reach 514 bytes");
+
 // First-level sizes of the three tables: the C table's covers nearly every
 // code in one load and still fits the first-level cache.
 constexpr unsigned kLengthRoot = 8;
@@ -211,18 +232,17 @@ void StaticHuffmanDecoder<Scheme>::Run(OutputWindow &window) {
 
 }  // namespace
 
-void DecodeStaticHuffman(ByteSource &in, std::uint64_t originalSize, ByteSink &out,
-                         unsigned positionCodes, unsigned positionBits) {
+void DecodeStaticHuffman(ByteSource &in, std::uint64_t originalSize, ByteSink &out, const MethodInfo &method) {
     // The longest distance the position codes can express is the window.
-    OutputWindow window(std::size_t{1} << (positionCodes - 1), originalSize, out);
-    StaticHuffmanDecoder<StandardScheme> decoder(in, positionCodes, positionCodes, positionBits);
+    OutputWindow window(std::size_t{1} << (method.np - 1), method.longestMatch, originalSize, out);
+    StaticHuffmanDecoder<StandardScheme> decoder(in, method.np, method.np, method.pbit);
     decoder.Run(window);
 }
 
 void DecodeLhark(ByteSource &in, std::uint64_t originalSize, ByteSink &out) {
     // P codes 0..31 reach every distance of the 64 KiB window; the 6-bit
     // count field may announce lengths up to 63, of codes never used.
-    OutputWindow window(std::size_t{1} << 16, originalSize, out);
+    OutputWindow window(std::size_t{1} << 16, InfoOf(Method::Lk7).longestMatch, originalSize, out);
     StaticHuffmanDecoder<LharkScheme> decoder(in, 32, 63, 6);
     decoder.Run(window);
 }

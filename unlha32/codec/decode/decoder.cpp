@@ -18,7 +18,7 @@ void DecodeMember(std::string_view method, ByteSource &in, std::uint64_t origina
     switch (info->family) {
     case MethodFamily::Stored: return DecodeStored(in, originalSize, out);
     case MethodFamily::AdaptiveHuffman: return DecodeLh1(in, originalSize, out);
-    case MethodFamily::StaticHuffman: return DecodeStaticHuffman(in, originalSize, out, info->np, info->pbit);
+    case MethodFamily::StaticHuffman: return DecodeStaticHuffman(in, originalSize, out, *info);
     case MethodFamily::LharkHuffman: return DecodeLhark(in, originalSize, out);
     case MethodFamily::Lzs: return DecodeLzs(in, originalSize, out);
     case MethodFamily::Lz5: return DecodeLz5(in, originalSize, out);

@@ -4,16 +4,16 @@
 #include <cstdint>
 
 #include "unlha32/base/byte_streams.h"
+#include "unlha32/codec/methods.h"
 
 namespace unlha32::method_decoders {
 
 // -lh0- -lz4- -pm0-: the data is the original bytes.
 void DecodeStored(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
 
-// -lh4- to -lh7-: static Huffman blocks. `positionCodes` is NP (14, 16 or 17)
-// and `positionBits` is PBIT (4 or 5).
-void DecodeStaticHuffman(ByteSource &in, std::uint64_t originalSize, ByteSink &out,
-                         unsigned positionCodes, unsigned positionBits);
+// -lh4- to -lh7-: static Huffman blocks, shaped by the method's row: NP
+// (14, 16 or 17), PBIT (4 or 5) and the longest match.
+void DecodeStaticHuffman(ByteSource &in, std::uint64_t originalSize, ByteSink &out, const MethodInfo &method);
 
 // LHARK's -lh7- (listed as -lk7-): the same blocks with LHARK's alphabet,
 // lengths and distances, over a 64 KiB window.

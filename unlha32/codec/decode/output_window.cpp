@@ -3,28 +3,30 @@
 namespace unlha32 {
 namespace {
 
-// Big enough that the sink sees few, large writes; small enough to stay in
-// the processor's second-level cache together with the window.
-constexpr std::size_t kChunk = 256 * 1024;
-
 // A small member needs no more chunk than its size, which keeps archives of
 // many small files cheap; the chunk never gets smaller than the history, so
 // that a flush always leaves a full history behind.
 std::size_t ChunkFor(std::size_t history, std::uint64_t total) {
+    constexpr std::size_t kChunk = OutputWindow::kChunk;
     const std::size_t chunk = total < kChunk ? static_cast<std::size_t>(total) : kChunk;
     return chunk < history ? history : chunk;
 }
 
+// Past the chunk: a match that starts at its last byte, with CopyMatch's
+// over-copy.
+std::size_t SlackFor(std::size_t longestMatch) { return longestMatch + OutputWindow::kCopyOverrun; }
+
 }  // namespace
 
-OutputWindow::OutputWindow(std::size_t history, std::uint64_t total, ByteSink &sink,
-                           const std::uint8_t *prefill)
+OutputWindow::OutputWindow(std::size_t history, std::size_t longestMatch, std::uint64_t total,
+                           ByteSink &sink, const std::uint8_t *prefill)
     : history_(history),
       total_(total),
       sink_(sink),
-      storage_(history + ChunkFor(history, total) + kSlack) {
+      storage_(history + ChunkFor(history, total) + SlackFor(longestMatch)) {
     chunk_ = storage_.Get() + history;
     chunkEnd_ = chunk_ + ChunkFor(history, total);
+    end_ = chunkEnd_ + SlackFor(longestMatch);
     cursor = chunk_;
     if (prefill) {
         std::memcpy(storage_.Get(), prefill, history);

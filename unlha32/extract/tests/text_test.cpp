@@ -24,7 +24,12 @@ TEST(ShownName, HidesWhatWouldBreakTheListOrTheTerminal) {
         {"x-y", "x-y"},
         {"", "?"},
         {"say\"hi\"", "say?hi?"},
-        {"/tmp/\x1b]2;malicious\x07\n", "/tmp/?]2;malicious??"},
+        {"/tmp/\x1b]2;malicious\x07\n", "tmp/?]2;malicious??"},
+        // No name begins or ends with '/': it would look absolute, or be
+        // taken for the target folder when "E" reads it back.
+        {"/home/victim/.config/autostart/", "home/victim/.config/autostart"},
+        {"//-x//", "./-x"},
+        {"/", "?"},
         {"csi\xc2\x9b" "31m", "csi?31m"},                 // C1 control U+009B
         {"evil\xe2\x80\xae" "txt.exe", "evil?txt.exe"},  // right-to-left override
         {"日本語 ファイル.txt", "日本語?ファイル.txt"},

@@ -6,7 +6,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "unlha32/ui/overwrite_question_dialog.h"
+#include "unlha32/ui/progress_window.h"
 #include "unlha32/ui/ui_module.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/api/unlha32.h"
@@ -100,6 +103,46 @@ TEST(QtOverwriteQuestion, TheLibraryInAQtProgramKeepsFilesWhenItCannotAsk) {
     std::getline(std::ifstream(dir + "/a.txt"), kept);
     EXPECT_EQ(kept, "old");
     dlclose(library);
+}
+
+// A member name is text from an archive: written as HTML, it would make a
+// label load any local file (/dev/zero exhausts memory). U+00A0 separates the
+// attributes, so the name needs neither a blank nor a quote.
+const QString kHtmlName = QStringLiteral("<img\u00A0src=/dev/zero>&amp;<b>x</b>");
+
+// What a tooltip shows, as the tooltip reads it.
+QString ShownTooltip(const QString &tooltip) {
+    QTextDocument document;
+    if (Qt::mightBeRichText(tooltip)) document.setHtml(tooltip);
+    else document.setPlainText(tooltip);
+    return document.toPlainText();
+}
+
+TEST(NamesAsPlainText, TheOverwriteQuestionShowsTheNameAsItIs) {
+    App();
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(box->text().contains(kHtmlName));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    unlha32::AskOverwriteWithMessageBox(kHtmlName, nullptr);
+}
+
+TEST(NamesAsPlainText, TheProgressWindowShowsTheNameAsItIs) {
+    App();
+    unlha32::ProgressWindow window(nullptr);
+    const QByteArray name = kHtmlName.toUtf8();
+    const UnlhaUiProgressState state{"展開中", name.constData(), name.constData(), "1 / 2", "", "", 500};
+    window.Update(state);
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    auto *member = window.findChild<QLabel *>(QStringLiteral("member"));
+    ASSERT_NE(member, nullptr);
+    // A tooltip shows a no-break space as a blank.
+    EXPECT_EQ(ShownTooltip(member->toolTip()), QString(kHtmlName).replace(QChar(0xA0), QLatin1Char(' ')));
 }
 
 }  // namespace

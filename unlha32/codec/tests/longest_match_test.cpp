@@ -1,0 +1,98 @@
+// A match of a method's longest length that starts at the last byte of the
+// output window's chunk: it must land inside the window's own memory, for
+// every method that has matches. LHARK's reach 514 bytes, twice the others';
+// a window sized for 256 once let a crafted -lk7- stream write past it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "small_encoders.h"
+#include "test_support.h"
+#include "unlha32/codec/decode/decoder.h"
+#include "unlha32/codec/decode/output_window.h"
+#include "unlha32/codec/methods.h"
+
+namespace unlha32 {
+namespace {
+
+using namespace unlha32::testing;
+
+// One static-Huffman block whose three tables each hold one symbol, so that
+// every code takes no bits: `count` times the C symbol `code`, copied from
+// one byte back when it is a match.
+void SingleSymbolBlock(BitWriter &w, unsigned count, unsigned code, unsigned positionBits) {
+    w.Put(count, 16);
+    w.Put(0, 5).Put(0, 5);                    // T: the one symbol 0
+    w.Put(0, 9).Put(code, 9);                 // C: the one symbol `code`
+    w.Put(0, positionBits).Put(0, positionBits);  // P: the one symbol 0 (distance 1)
+}
+
+// `literals` bytes 'a', then `matches` matches of the longest length.
+Bytes LongestMatchStream(const MethodInfo &method, unsigned literals, unsigned matches) {
+    const bool lhark = method.family == MethodFamily::LharkHuffman;
+    const unsigned longestCode = lhark ? 288 : 509;
+    BitWriter w;
+    SingleSymbolBlock(w, literals, 'a', method.pbit);
+    SingleSymbolBlock(w, matches, longestCode, method.pbit);
+    return w.bytes();
+}
+
+Bytes Decode(std::string_view method, const Bytes &packed, std::size_t size) {
+    MemorySource in(packed);
+    MemorySink out;
+    DecodeMember(method, in, size, out);
+    return out.bytes;
+}
+
+// For every method with matches, the window leaves room past its stop for the
+// longest match and CopyMatch's over-copy, whether the stop is a chunk's end
+// or a small member's.
+TEST(LongestMatch, EveryWindowHasRoomForItsMethodsLongestMatch) {
+    for (const MethodInfo &method : AllMethods()) {
+        if (method.longestMatch == 0) continue;
+        SCOPED_TRACE(std::string(method.id));
+        for (std::uint64_t total : {std::uint64_t{1}, std::uint64_t{OutputWindow::kChunk} * 3}) {
+            MemorySink sink;
+            OutputWindow window(std::size_t{1} << method.windowBits, method.longestMatch, total, sink);
+            EXPECT_GE(window.RoomPastStop(), method.longestMatch + OutputWindow::kCopyOverrun) << total;
+        }
+    }
+}
+
+// The static-Huffman methods and LHARK's: literals up to the chunk's last
+// byte but one, then longest matches, so that one starts exactly at the
+// chunk's last byte and runs past it by nearly its whole length.
+TEST(LongestMatch, AStaticHuffmanMatchFromAChunksLastByteDecodesExactly) {
+    for (const MethodInfo &method : AllMethods()) {
+        if (method.family != MethodFamily::StaticHuffman && method.family != MethodFamily::LharkHuffman) continue;
+        SCOPED_TRACE(std::string(method.id));
+        const std::size_t chunk = OutputWindow::kChunk;
+        const unsigned literals = static_cast<unsigned>((chunk - 1) % method.longestMatch);
+        const unsigned matches = static_cast<unsigned>((chunk - 1) / method.longestMatch + 3);
+        const std::size_t size = literals + std::size_t{matches} * method.longestMatch;
+        ASSERT_EQ((chunk - 1 - literals) % method.longestMatch, 0u);
+        const Bytes out = Decode(method.id, LongestMatchStream(method, literals, matches), size);
+        ASSERT_EQ(out.size(), size);
+        EXPECT_EQ(out, Bytes(size, 'a'));
+    }
+}
+
+// The methods only other tools write: a run, encoded greedily into longest
+// matches, at every size that puts a match's start near a chunk's end.
+TEST(LongestMatch, ReadOnlyMethodsRunAcrossAChunksEnd) {
+    struct Case {
+        const char *id;
+        Bytes (*encode)(const Bytes &);
+    };
+    for (const Case &c : {Case{"-lh1-", EncodeLh1}, Case{"-lzs-", EncodeLzs}, Case{"-lz5-", EncodeLz5}}) {
+        SCOPED_TRACE(c.id);
+        const std::size_t longest = FindMethod(c.id)->longestMatch;
+        for (std::size_t past = 0; past <= longest; past += 7) {
+            const Bytes data(OutputWindow::kChunk + past, 'q');
+            EXPECT_EQ(Decode(c.id, c.encode(data), data.size()), data) << past;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace unlha32
