@@ -114,6 +114,19 @@ const HostileCase kCases[] = {
     {"AbsolutePath",
      [](const Scene &s) { return File(s.Outside() + "/abs.txt", "3") + kEnd; },
      0, {}, {"注意"}},  // tree checked below: under t/ + the whole path
+    // A file stored as an absolute folder path: written inside, and listed
+    // without its leading and trailing '/' (the contents window reads a
+    // word that ends in '/' as the target folder).
+    {"AFileStoredAsAnAbsoluteFolderPath",
+     [](const Scene &) { return File("/home/victim/.config/autostart/", "payload") + File("ok.txt", "ok") + kEnd; },
+     0, {"home/", "home/victim/", "home/victim/.config/", "home/victim/.config/autostart=payload", "ok.txt=ok"}, {"注意"},
+     false, nullptr,
+     [](const Scene &s) {
+         const Outcome l = RunLine("L " + s.Archive());
+         EXPECT_THAT(l.output, HasSubstr(" home/victim/.config/autostart "));
+         EXPECT_THAT(l.output, ::testing::Not(HasSubstr("autostart/")));
+         EXPECT_THAT(l.output, ::testing::Not(HasSubstr(" /home")));
+     }},
     {"DriveLetterAndBackslashes",
      [](const Scene &) { return File("C:\\win\\d.txt", "4", 0) + File("..\\..\\back.txt", "5", 0) + kEnd; },
      0, {"back.txt=5", "win/", "win/d.txt=4"}, {}},
