@@ -194,25 +194,33 @@ check_actions() {
   check_uca_layouts "$home" "$integrate"
 }
 
-# The Nautilus scripts as Nautilus runs them, with a stand-in for tavnix
-# that records its arguments one per line: names with blanks, line ends,
-# quotes, $(), a leading '-' and '%' each reach it as one URI.
+# The Nautilus scripts as Nautilus runs them, as an ordinary user where the
+# tests run as root, with a stand-in for tavnix that records its arguments
+# one per line: names with blanks, line ends, quotes, $(), a leading '-' and
+# '%' each reach it as one URI.
 check_nautilus_scripts() {
-  local scripts=$1 stand_in="$tmp/stand-in" got="$tmp/got"
+  local scripts=$1 run=$tmp/nautilus
+  local stand_in="$run/stand-in" got="$run/got" as=()
+  mkdir -p "$run"
+  if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null && command -v useradd >/dev/null; then
+    id tavnix-test >/dev/null 2>&1 || useradd --system --no-create-home --shell /bin/sh tavnix-test
+    chmod 755 "$tmp" && chmod 777 "$run"
+    as=(runuser -u tavnix-test --)
+  fi
   local uris
   uris=$(printf '%s\n' "file:///d/a%20b.lzh" "file:///d/line%0Aend.lzh" "file:///d/q%22'.lzh" \
     'file:///d/$(touch%20pwned).lzh' "file:///d/-platform.lzh" "file:///d/50%25.lzh")
   printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done >>"%s"\n' "$got" >"$stand_in"
   chmod 755 "$stand_in"
   for script in "ここに解凍 (TAVNIX)" "TAVNIX で圧縮"; do
-    sed "s|$shell|'$stand_in'|" "$scripts/$script" >"$tmp/script" && chmod 755 "$tmp/script"
-    : >"$got"
-    (cd "$tmp" && NAUTILUS_SCRIPT_SELECTED_URIS="$uris
-" NAUTILUS_SCRIPT_SELECTED_FILE_PATHS=$'/d/a b.lzh\n-rf' "$tmp/script") || fail "the Nautilus script $script failed"
+    sed "s|$shell|'$stand_in'|" "$scripts/$script" >"$run/script" && chmod 755 "$run/script"
+    : >"$got" && chmod 666 "$got"
+    (cd "$run" && "${as[@]}" env NAUTILUS_SCRIPT_SELECTED_URIS="$uris
+" NAUTILUS_SCRIPT_SELECTED_FILE_PATHS=$'/d/a b.lzh\n-rf' "$run/script") || fail "the Nautilus script $script failed"
     local expected=$uris
     [ "$script" = "TAVNIX で圧縮" ] || expected=$(printf '%s\n' "$uris" | sed 's/^/E\n/')
     [ "$(cat "$got")" = "$expected" ] || fail "the Nautilus script $script passed: $(cat "$got")"
-    [ ! -e "$tmp/pwned" ] || fail "the Nautilus script $script ran a name"
+    [ ! -e "$run/pwned" ] || fail "the Nautilus script $script ran a name"
   done
 }
 
