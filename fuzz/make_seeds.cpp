@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "small_encoders.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/codec/decode/output_window.h"
 #include "unlha32/codec/methods.h"
@@ -40,34 +41,6 @@ const std::vector<Family> kFamilies = {
 
 int seedCount = 0;
 
-// A bit stream written most significant bit first, as the decoders read it.
-class Bits {
-public:
-    void Put(std::uint32_t value, unsigned count) {
-        for (unsigned i = count; i-- > 0;) {
-            if (used_ % 8 == 0) bytes_.push_back(0);
-            if (value >> i & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (used_ % 8));
-            ++used_;
-        }
-    }
-    const Bytes &bytes() const { return bytes_; }
-
-private:
-    Bytes bytes_;
-    std::size_t used_ = 0;
-};
-
-// One static-Huffman block whose tables each hold one symbol (every code
-// takes no bits): `count` times the C symbol `code`, from one byte back.
-void SingleSymbolBlock(Bits &w, unsigned count, unsigned code, unsigned positionBits) {
-    w.Put(count, 16);
-    w.Put(0, 5);
-    w.Put(0, 5);
-    w.Put(0, 9);
-    w.Put(code, 9);
-    w.Put(0, positionBits);
-    w.Put(0, positionBits);
-}
 
 void Save(const fs::path &folder, const std::string &name, const Bytes &bytes) {
     fs::create_directories(folder);
@@ -127,19 +100,17 @@ void LongMatchesAtChunkEnds(const fs::path &out) {
     const Family &family = kFamilies.front();
     for (std::size_t m = 0; m < family.methods.size(); ++m) {
         const unlha32::MethodInfo *method = unlha32::FindMethod(family.methods[m]);
-        const bool lhark = method->family == unlha32::MethodFamily::LharkHuffman;
         const std::size_t longest = method->longestMatch;
         const std::size_t chunk = unlha32::OutputWindow::kChunk;
         for (std::size_t shift : {0u, 1u, 7u, 100u}) {
             const std::size_t literals = (chunk - 1 - shift) % longest + 1;
             const std::size_t matches = chunk / longest + 3;
             const std::size_t size = literals + matches * longest;
-            Bits w;
-            SingleSymbolBlock(w, static_cast<unsigned>(literals), 'a', method->pbit);
-            SingleSymbolBlock(w, static_cast<unsigned>(matches), lhark ? 288 : 509, method->pbit);
+            const Bytes stream = unlha32::testing::LongestMatchesAfter(*method, static_cast<unsigned>(literals),
+                                                                        static_cast<unsigned>(matches));
             Bytes seed{static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
                        static_cast<std::uint8_t>(size >> 16)};
-            seed.insert(seed.end(), w.bytes().begin(), w.bytes().end());
+            seed.insert(seed.end(), stream.begin(), stream.end());
             Save(out / family.folder, "long-matches-" + std::string(method->id.substr(1, 3)) + "-" + std::to_string(shift), seed);
         }
     }

@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
-#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -184,14 +183,6 @@ TEST_F(ZezOdurWindow, EveryCaptionFitsItsButton) {
     }
 }
 
-// What a tooltip shows, read as a tooltip reads it.
-QString ShownTooltip(const QString &tooltip) {
-    QTextDocument document;
-    if (Qt::mightBeRichText(tooltip)) document.setHtml(tooltip);
-    else document.setPlainText(tooltip);
-    return document.toPlainText();
-}
-
 // The whole name, as it is: a name that looks like HTML (U+00A0 between the
 // attributes, no blank needed) is shown, never loaded.
 TEST_F(ZezOdurWindow, EachEntryShowsItsWholeNameAsATooltip) {
@@ -202,10 +193,10 @@ TEST_F(ZezOdurWindow, EachEntryShowsItsWholeNameAsATooltip) {
                       html + QStringLiteral(" 1 1\r\n---\r\n");
     w.Load(QStringLiteral("L a.lzh"), listing);
     ASSERT_EQ(List().count(), 3);
-    EXPECT_EQ(ShownTooltip(List().item(0)->toolTip()), longName);
-    EXPECT_EQ(ShownTooltip(List().item(1)->toolTip()), QStringLiteral("short.txt"));
+    EXPECT_EQ(unlha32::test::ToolTipText(List().item(0)->toolTip()), longName);
+    EXPECT_EQ(unlha32::test::ToolTipText(List().item(1)->toolTip()), QStringLiteral("short.txt"));
     // A tooltip shows a no-break space as a blank.
-    EXPECT_EQ(ShownTooltip(List().item(2)->toolTip()), QString(html).replace(QChar(0xA0), QLatin1Char(' ')));
+    EXPECT_EQ(unlha32::test::ToolTipText(List().item(2)->toolTip()), QString(html).replace(QChar(0xA0), QLatin1Char(' ')));
 }
 
 // Where the window manager ignores the fixed frame's hints, a minimised

@@ -45,8 +45,7 @@ public:
             // The root folder: its contents go at the top of the archive.
             const std::shared_ptr<const InputRoot> root = RootFor("/");
             if (!root) return;
-            const std::vector<std::string> none;
-            AddChildren(root, HeldFolder{root->fd.Get(), none}, "/", "");
+            AddChildren(root, TopOf(*root), "/", "");
             return;
         }
         const std::size_t slash = path.rfind('/');
@@ -54,18 +53,7 @@ public:
         const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
         const std::shared_ptr<const InputRoot> root = RootFor(parent);
         if (!root) return;
-        struct stat st {};
-        if (::fstatat(root->fd.Get(), base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            Fail(path, "がありません", errno);
-            return;
-        }
-        std::optional<std::string> name = FileNameText(base, locale_);
-        if (!name) {
-            list_.failures.push_back(Display(path) + " : 名前を文字に変換できないため、書庫に入れられません。");
-            return;
-        }
-        const std::vector<std::string> none;
-        Add(root, HeldFolder{root->fd.Get(), none}, base, path, *name, st, true);
+        AddNamed(root, TopOf(*root), base, path, "", true);
     }
 
 private:
@@ -81,6 +69,12 @@ private:
             list_.failures.push_back(e.what());
             return std::nullopt;
         }
+    }
+
+    // A root folder as the walk holds it: no names between it and the root.
+    static HeldFolder TopOf(const InputRoot &root) {
+        static const std::vector<std::string> kNoComponents;
+        return HeldFolder{root.fd.Get(), kNoComponents};
     }
 
     // The folder `path` opened once, shared by every argument inside it (the
@@ -166,20 +160,25 @@ private:
             return;
         }
         const std::string base = path == "/" ? "" : path;
-        for (const std::string &n : *names) {
-            const std::string childPath = base + "/" + n;
-            struct stat st {};
-            if (::fstatat(folder.fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                Fail(childPath, "を調べられません", errno);
-                continue;
-            }
-            std::optional<std::string> text = FileNameText(n, locale_);
-            if (!text) {
-                list_.failures.push_back(Display(childPath) + " : 名前を文字に変換できないため、書庫に入れられません。");
-                continue;
-            }
-            Add(root, folder, n, childPath, prefix + *text, st, false);
+        for (const std::string &n : *names) AddNamed(root, folder, n, base + "/" + n, prefix, false);
+    }
+
+    // Looks at `base` in the open `folder`, the link itself when it is one,
+    // and adds it as `prefix` and its name as text. `named`: on the command
+    // line, rather than found inside a folder.
+    void AddNamed(const std::shared_ptr<const InputRoot> &root, const HeldFolder &folder, const std::string &base,
+                  const std::string &path, const std::string &prefix, bool named) {
+        struct stat st {};
+        if (::fstatat(folder.fd, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            Fail(path, named ? "がありません" : "を調べられません", errno);
+            return;
         }
+        std::optional<std::string> text = FileNameText(base, locale_);
+        if (!text) {
+            list_.failures.push_back(Display(path) + " : 名前を文字に変換できないため、書庫に入れられません。");
+            return;
+        }
+        Add(root, folder, base, path, prefix + *text, st, named);
     }
 
     // The names in the open folder `fd`, sorted; nothing, with errno set,

@@ -114,8 +114,7 @@ void PendingFile::Commit(std::optional<mode_t> mode, std::optional<FileTime> mti
     }
     if (::close(file_.Release()) != 0) throw SystemFailure(shown, "に書き込めません", errno);
     if (!unnamed || replaceExisting) {
-        renamed = replaceExisting ? ::renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), name.c_str())
-                                  : RenameNoReplace(folder_.Get(), temporaryName_.c_str(), name.c_str());
+        renamed = RenameInFolder(folder_.Get(), temporaryName_.c_str(), name.c_str(), replaceExisting);
     }
     if (renamed != 0) {
         const int error = errno;

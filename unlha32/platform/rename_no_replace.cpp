@@ -25,4 +25,8 @@ int RenameNoReplace(int folder, const char *from, const char *to) {
     return ::renameat(folder, from, folder, to);
 }
 
+int RenameInFolder(int folder, const char *from, const char *to, bool replaceExisting) {
+    return replaceExisting ? ::renameat(folder, from, folder, to) : RenameNoReplace(folder, from, to);
+}
+
 }  // namespace unlha32

@@ -11,4 +11,8 @@ namespace unlha32 {
 // alike (a link is linked, never followed). 0, or -1 with errno set.
 int RenameNoReplace(int folder, const char *from, const char *to);
 
+// Renames `from` to `to` in `folder`: replacing what is there when
+// `replaceExisting`, else only while the name is free (RenameNoReplace).
+int RenameInFolder(int folder, const char *from, const char *to, bool replaceExisting);
+
 }  // namespace unlha32

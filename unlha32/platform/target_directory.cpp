@@ -340,9 +340,7 @@ std::string TargetDirectory::CreateLinkUnderTemporaryName(int folder, const std:
 // Renamed, so the name is replaced in one step.
 void TargetDirectory::PutInPlace(int folder, const std::string &temporary, const std::string &name,
                                  bool replaceExisting, const std::string &shown) {
-    const int renamed = replaceExisting
-        ? ::renameat(folder, temporary.c_str(), folder, name.c_str())
-        : RenameNoReplace(folder, temporary.c_str(), name.c_str());
+    const int renamed = RenameInFolder(folder, temporary.c_str(), name.c_str(), replaceExisting);
     if (renamed == 0) return;
     const int error = errno;
     ::unlinkat(folder, temporary.c_str(), 0);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 
 namespace unlha32::test {
 
@@ -20,6 +21,15 @@ inline void ShowPageOf(QWidget *widget) {
             break;
         }
     }
+}
+
+// The text a tooltip shows, read as a tooltip reads it: as HTML when it
+// might be, else as it is.
+inline QString ToolTipText(const QString &tooltip) {
+    QTextDocument document;
+    if (Qt::mightBeRichText(tooltip)) document.setHtml(tooltip);
+    else document.setPlainText(tooltip);
+    return document.toPlainText();
 }
 
 // Toggles a check box from the keyboard, on its page, with the focus on it.

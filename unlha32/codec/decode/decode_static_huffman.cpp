@@ -42,14 +42,14 @@ struct LharkScheme {
     static constexpr unsigned kCodes = 289;
     static constexpr unsigned kFirstCodedLength = 264;  // the first code with extra bits
     static constexpr unsigned kLongestCode = 288;
+    static constexpr std::size_t kLongestMatch = 514;
     static constexpr unsigned ExtraBits(unsigned code) { return (code - 260) / 4; }
     static constexpr std::uint32_t Base(unsigned code) { return ((4 + code % 4) << ExtraBits(code)) + 3; }
     static std::uint32_t Length(std::uint32_t code, BitState &in) {
         if (code < kFirstCodedLength) return code - 256 + 3;
-        if (code == kLongestCode) return 514;
+        if (code == kLongestCode) return kLongestMatch;
         return Base(code) + in.Take(ExtraBits(code));
     }
-    static constexpr std::size_t kLongestMatch = 514;
     static std::size_t Distance(std::uint32_t p, BitState &in) {
         if (p < 4) return p;
         const unsigned k = (p - 2) / 2;

@@ -17,26 +17,6 @@ namespace {
 
 using namespace unlha32::testing;
 
-// One static-Huffman block whose three tables each hold one symbol, so that
-// every code takes no bits: `count` times the C symbol `code`, copied from
-// one byte back when it is a match.
-void SingleSymbolBlock(BitWriter &w, unsigned count, unsigned code, unsigned positionBits) {
-    w.Put(count, 16);
-    w.Put(0, 5).Put(0, 5);                    // T: the one symbol 0
-    w.Put(0, 9).Put(code, 9);                 // C: the one symbol `code`
-    w.Put(0, positionBits).Put(0, positionBits);  // P: the one symbol 0 (distance 1)
-}
-
-// `literals` bytes 'a', then `matches` matches of the longest length.
-Bytes LongestMatchStream(const MethodInfo &method, unsigned literals, unsigned matches) {
-    const bool lhark = method.family == MethodFamily::LharkHuffman;
-    const unsigned longestCode = lhark ? 288 : 509;
-    BitWriter w;
-    SingleSymbolBlock(w, literals, 'a', method.pbit);
-    SingleSymbolBlock(w, matches, longestCode, method.pbit);
-    return w.bytes();
-}
-
 Bytes Decode(std::string_view method, const Bytes &packed, std::size_t size) {
     MemorySource in(packed);
     MemorySink out;
@@ -71,7 +51,7 @@ TEST(LongestMatch, AStaticHuffmanMatchFromAChunksLastByteDecodesExactly) {
         const unsigned matches = static_cast<unsigned>((chunk - 1) / method.longestMatch + 3);
         const std::size_t size = literals + std::size_t{matches} * method.longestMatch;
         ASSERT_EQ((chunk - 1 - literals) % method.longestMatch, 0u);
-        const Bytes out = Decode(method.id, LongestMatchStream(method, literals, matches), size);
+        const Bytes out = Decode(method.id, LongestMatchesAfter(method, literals, matches), size);
         ASSERT_EQ(out.size(), size);
         EXPECT_EQ(out, Bytes(size, 'a'));
     }

@@ -219,4 +219,26 @@ Bytes EncodeLhark(const Bytes &data, std::size_t blockCodes) {
     return out.bytes();
 }
 
+namespace {
+
+// One block whose three tables each hold one symbol: `count` times the C
+// symbol `code`, a match copying from one byte back.
+void SingleSymbolBlock(BitWriter &w, unsigned count, unsigned code, unsigned positionBits) {
+    w.Put(count, 16);
+    w.Put(0, 5).Put(0, 5);                        // T: the one symbol 0
+    w.Put(0, 9).Put(code, 9);                     // C: the one symbol `code`
+    w.Put(0, positionBits).Put(0, positionBits);  // P: the one symbol 0 (distance 1)
+}
+
+}  // namespace
+
+Bytes LongestMatchesAfter(const MethodInfo &method, unsigned literals, unsigned matches) {
+    // The C code of the longest match: LHARK's 288, the standard 509.
+    const unsigned longestCode = method.family == MethodFamily::LharkHuffman ? 288 : 509;
+    BitWriter w;
+    SingleSymbolBlock(w, literals, 'a', method.pbit);
+    SingleSymbolBlock(w, matches, longestCode, method.pbit);
+    return w.bytes();
+}
+
 }  // namespace unlha32::testing

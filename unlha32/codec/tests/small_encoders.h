@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "unlha32/codec/methods.h"
+
 namespace unlha32::testing {
 
 std::vector<std::uint8_t> EncodeLh1(const std::vector<std::uint8_t> &data);
@@ -19,6 +21,13 @@ std::vector<std::uint8_t> EncodeLz5(const std::vector<std::uint8_t> &data);
 // and every distance code can be used; matches of 3 to 514 bytes reaching
 // back up to the whole 64 KiB window.
 std::vector<std::uint8_t> EncodeLhark(const std::vector<std::uint8_t> &data, std::size_t blockCodes = 4000);
+
+// A static-Huffman stream (-lh4- to -lh7-, or LHARK's -lk7-) of two blocks
+// whose tables each hold one symbol, so that no code takes a bit: `literals`
+// bytes 'a', then `matches` matches of the method's longest length, each
+// from one byte back. With the literals chosen so, a longest match starts at
+// any place wanted, such as the last byte of the decoder's output chunk.
+std::vector<std::uint8_t> LongestMatchesAfter(const MethodInfo &method, unsigned literals, unsigned matches);
 
 // The length code of LHARK's `length` (3..514) with its extra bits, and the
 // position code of `distance` (0..65535: the copy starts distance + 1 back).

@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QLabel>
 #include <QTest>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <cstdlib>
@@ -19,6 +18,7 @@
 
 #include "unlha32/ui/overwrite_question_dialog.h"
 #include "unlha32/ui/progress_window.h"
+#include "unlha32/test_support/qt_input.h"
 #include "unlha32/ui/ui_module.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/api/unlha32.h"
@@ -110,14 +110,6 @@ TEST(QtOverwriteQuestion, TheLibraryInAQtProgramKeepsFilesWhenItCannotAsk) {
 // attributes, so the name needs neither a blank nor a quote.
 const QString kHtmlName = QStringLiteral("<img\u00A0src=/dev/zero>&amp;<b>x</b>");
 
-// What a tooltip shows, as the tooltip reads it.
-QString ShownTooltip(const QString &tooltip) {
-    QTextDocument document;
-    if (Qt::mightBeRichText(tooltip)) document.setHtml(tooltip);
-    else document.setPlainText(tooltip);
-    return document.toPlainText();
-}
-
 TEST(NamesAsPlainText, TheOverwriteQuestionShowsTheNameAsItIs) {
     App();
     QTimer::singleShot(0, [] {
@@ -142,7 +134,7 @@ TEST(NamesAsPlainText, TheProgressWindowShowsTheNameAsItIs) {
     auto *member = window.findChild<QLabel *>(QStringLiteral("member"));
     ASSERT_NE(member, nullptr);
     // A tooltip shows a no-break space as a blank.
-    EXPECT_EQ(ShownTooltip(member->toolTip()), QString(kHtmlName).replace(QChar(0xA0), QLatin1Char(' ')));
+    EXPECT_EQ(unlha32::test::ToolTipText(member->toolTip()), QString(kHtmlName).replace(QChar(0xA0), QLatin1Char(' ')));
 }
 
 }  // namespace
