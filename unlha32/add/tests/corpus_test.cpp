@@ -54,7 +54,10 @@ TEST(AddToCorpus, MembersOfEveryToolAreCopiedByteForByte) {
             continue;  // not readable to its end: "A" refuses it (tested apart)
         }
         const std::string copy = dir / ("copy" + ext);
-        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+        // The copy before keeps the corpus's read-only mode ("A" keeps an
+        // archive's mode): only root could write over it.
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(path, copy);
         std::string output;
         ASSERT_EQ(Pack({copy, dir / "added by test.txt"}, {}, &output), 0) << path << "\n" << output;
         std::string prologueAfter;
