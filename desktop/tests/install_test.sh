@@ -164,8 +164,12 @@ check_actions() {
   grep -qxF "Exec=$quoted %F" "$menus/tavnix-pack.desktop" || fail "the pack menu does not run tavnix with the files"
   # Nemo.
   grep -qxF '[Nemo Action]' "$nemo/tavnix-extract.nemo_action" || fail "no Nemo action for extracting"
-  # URIs: they hold no blank, quote or line end for Nemo to split a name
-  # at, and never begin with '-'.
+  # URIs, each in double quotes: a URI holds no blank, double quote,
+  # backslash or line end and never begins with '-'; the quotes keep the
+  # single quote that a URI may hold from opening a quote of its own.
+  for action in tavnix-extract tavnix-pack; do
+    grep -qxF 'Quote=double' "$nemo/$action.nemo_action" || fail "the Nemo action $action does not quote its URIs"
+  done
   grep -qxF "Exec=$shell E %U" "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action: $(grep Exec "$nemo/tavnix-extract.nemo_action")"
   grep -qxF 'Selection=s' "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action takes more than one archive"
   grep -qxF 'Mimetypes=application/x-lha;application/x-lzh-compressed;' "$nemo/tavnix-extract.nemo_action" || fail "the Nemo extract action is not for .lzh files"
