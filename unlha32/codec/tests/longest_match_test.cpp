@@ -57,6 +57,17 @@ TEST(LongestMatch, AStaticHuffmanMatchFromAChunksLastByteDecodesExactly) {
     }
 }
 
+// The input with which the decoders' fuzzer found the overflow, as it was
+// found: -lk7-, 264,100 bytes declared, 418 literals then matches of 514
+// from one byte back, one of them starting 100 bytes before the chunk ends.
+TEST(LongestMatch, TheFuzzersLharkInputDecodesExactly) {
+    const Bytes found = {0x04, 0xa4, 0x07, 0x04, 0x01, 0xa2, 0x00, 0x00, 0x06,
+                         0x10, 0x00, 0x02, 0x01, 0x00, 0x00, 0x12, 0x00, 0x00};
+    const std::size_t size = found[1] | found[2] << 8 | (found[3] & 0x0F) << 16;  // the fuzzer's own reading
+    const Bytes out = Decode("-lk7-", Bytes(found.begin() + 4, found.end()), size);
+    EXPECT_EQ(out, Bytes(size, 'a'));
+}
+
 // The methods only other tools write: a run, encoded greedily into longest
 // matches, at every size that puts a match's start near a chunk's end.
 TEST(LongestMatch, ReadOnlyMethodsRunAcrossAChunksEnd) {
