@@ -12,6 +12,7 @@ namespace {
 
 // The library's own declarations of its functions' types.
 using UnlhaFunction = UNLHA32_UNLHA_FUNCTION;
+using LastOutputFunction = UNLHA32_LAST_OUTPUT_FUNCTION;
 using ConfigDialogFunction = UNLHA32_CONFIG_DIALOG_FUNCTION;
 using GetVersionFunction = UNLHA32_GET_VERSION_FUNCTION;
 
@@ -49,6 +50,11 @@ Function LookUp(Function &kept, const char *name) {
 int CallUnlha(WindowHandle owner, char *command, char *output, std::uint32_t size) {
     static UnlhaFunction function = nullptr;
     return LookUp(function, "Unlha")(owner, command, output, size);
+}
+
+int CallUnlhaLastOutput(char *output, std::uint32_t size, std::uint32_t *needed) {
+    static LastOutputFunction function = nullptr;
+    return LookUp(function, "UnlhaLastOutput")(output, size, needed);
 }
 
 int CallUnlhaConfigDialog(WindowHandle owner, char *options, std::int32_t mode) {

@@ -21,6 +21,7 @@ public:
 using WindowHandle = ::WindowHandle;  // the library's: a native window id, 0 for none
 
 int CallUnlha(WindowHandle owner, char *command, char *output, std::uint32_t size);
+int CallUnlhaLastOutput(char *output, std::uint32_t size, std::uint32_t *needed);
 int CallUnlhaConfigDialog(WindowHandle owner, char *options, std::int32_t mode);
 std::int16_t CallUnlhaGetVersion();
 

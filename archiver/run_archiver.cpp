@@ -11,32 +11,42 @@ namespace tavnix {
 
 namespace {
 
-// A list has no side effects, so a list that filled the whole buffer can be
-// run again with a larger one rather than reach the window cut short.
-bool IsListCommand(const QString &command) { return command.startsWith(QLatin1Char('L')); }
+// The text of a NUL-terminated buffer (all of it when it holds no NUL).
+QString BufferText(const std::vector<char> &buffer) {
+    const void *nul = std::memchr(buffer.data(), '\0', buffer.size());
+    const std::size_t length = nul != nullptr ? static_cast<const char *>(nul) - buffer.data() : buffer.size();
+    return FromAnsi(buffer.data(), length);
+}
 
-// Past this, a library that never ends its list is not asked again.
-constexpr std::size_t LargestListBuffer = std::size_t{1} << 30;
+// The whole output of a call that did not fit, taken from the library at
+// the size it says it needs; the command's own result.
+int TakeWholeOutput(std::vector<char> &outputBuffer) {
+    int result = UNLHA32_OUTPUT_TOO_SMALL;
+    while (result == UNLHA32_OUTPUT_TOO_SMALL) {
+        std::uint32_t needed = 0;
+        CallUnlhaLastOutput(nullptr, 0, &needed);
+        // Nothing kept (a library that broke its word): the cut text
+        // stands, and the command is not taken for a success.
+        if (needed == 0) return UNLHA32_FAILED;
+        outputBuffer.assign(needed, '\0');
+        result = CallUnlhaLastOutput(outputBuffer.data(), needed, &needed);
+    }
+    return result;
+}
 
 }  // namespace
 
 ArchiverRun RunArchiver(const QString &command) {
     ArchiverCommand = command;
     const QByteArray ansiCommand = ToAnsi(ArchiverCommand);
+    // A writable copy: the library may write into the command buffer.
+    std::vector<char> commandBuffer(ansiCommand.constData(), ansiCommand.constData() + ansiCommand.size() + 1);
+    std::vector<char> outputBuffer(ArchiverOutputSize, '\0');
     ArchiverRun run;
-    for (std::size_t size = ArchiverOutputSize;; size *= 2) {
-        // Fresh writable copies each time: the library may write into the
-        // command buffer, and the output buffer starts all zero.
-        std::vector<char> commandBuffer(ansiCommand.constData(), ansiCommand.constData() + ansiCommand.size() + 1);
-        std::vector<char> outputBuffer(size, '\0');
-        run.result = CallUnlha(0, commandBuffer.data(), outputBuffer.data(), static_cast<std::uint32_t>(size));
-        ArchiverCommand = FromAnsi(commandBuffer.data(), std::strlen(commandBuffer.data()));
-        const void *nul = std::memchr(outputBuffer.data(), '\0', size);
-        const std::size_t length = nul != nullptr ? static_cast<const char *>(nul) - outputBuffer.data() : size;
-        ArchiverOutput = FromAnsi(outputBuffer.data(), length);
-        const bool filled = length + 1 >= size;
-        if (!IsListCommand(command) || !filled || size >= LargestListBuffer) break;
-    }
+    run.result = CallUnlha(0, commandBuffer.data(), outputBuffer.data(), ArchiverOutputSize);
+    ArchiverCommand = FromAnsi(commandBuffer.data(), std::strlen(commandBuffer.data()));
+    if (run.result == UNLHA32_OUTPUT_TOO_SMALL) run.result = TakeWholeOutput(outputBuffer);
+    ArchiverOutput = BufferText(outputBuffer);
     run.output = ArchiverOutput;
     return run;
 }

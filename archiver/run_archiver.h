@@ -19,8 +19,8 @@ struct ArchiverRun {
 };
 
 // Runs `command` through the library's `Unlha` with an 8000-byte output
-// buffer. A list command ("L ...") whose output fills the buffer to its last
-// byte is run again with a buffer twice as large until it fits.
+// buffer. Output that did not fit is taken whole from the library
+// (UnlhaLastOutput) at the size it needs; the command runs once.
 // Throws ArchiverUnavailable when the library cannot be called, CodePageError
 // when the command holds a character that the ANSI code page cannot hold.
 ArchiverRun RunArchiver(const QString &command);

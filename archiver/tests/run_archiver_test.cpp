@@ -36,22 +36,41 @@ TEST_F(RunArchiverTest, EmptyOutputGivesEmptyText) {
     EXPECT_TRUE(RunArchiver(QStringLiteral("E a.lzh")).output.isEmpty());
 }
 
-TEST_F(RunArchiverTest, TakesAllBytesWhenTheBufferHoldsNoNul) {
-    library.SetReply(std::string(ArchiverOutputSize, 'x'), 0);
-    const ArchiverRun run = RunArchiver(QStringLiteral("E a.lzh"));
-    EXPECT_EQ(run.output, QString(ArchiverOutputSize, QLatin1Char('x')));
-    EXPECT_EQ(library.CallCount(), 1u) << "only a list is run again";
-}
-
-TEST_F(RunArchiverTest, ALongListIsRunAgainWithALargerBufferUntilItFits) {
-    const std::string list(20000, 'y');
-    library.SetReply(list, 0);
-    const ArchiverRun run = RunArchiver(QStringLiteral("L big.lzh"));
-    EXPECT_EQ(run.output.size(), 20000);
-    ASSERT_EQ(library.CallCount(), 3u);
-    EXPECT_EQ(library.BufferSize(0), 8000u);
-    EXPECT_EQ(library.BufferSize(1), 16000u);
-    EXPECT_EQ(library.BufferSize(2), 32000u);
+// Output that did not fit is taken whole through UnlhaLastOutput, with the
+// command's own result; the command itself runs once, whatever its letter.
+// The cut falls where the library cuts: after the last whole character.
+TEST_F(RunArchiverTest, OutputThatDidNotFitIsTakenWholeWithoutRunningTheCommandAgain) {
+    struct Case {
+        const char *locale;
+        std::string character;  // repeated to fill the output
+        const char *command;
+        int result;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "x", "E a.lzh", 0},              // exactly the buffer, no room for the NUL
+        {"C.UTF-8", "å", "L a.lzh", 0},   // 写: byte 8000 inside a character
+        {"C.UTF-8", "å", "E a.lzh", 1},   // and the result of "E" survives
+        {"ja_JP.SJIS", "Ê", "L a.lzh", 3},    // 写 in Shift-JIS
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.command);
+        if (std::setlocale(LC_ALL, c.locale) == nullptr) {
+            ADD_FAILURE() << c.locale << " is not installed (./run setup makes it)";
+            continue;
+        }
+        library.Reset();
+        std::string reply;
+        while (reply.size() < ArchiverOutputSize + 10) reply += c.character;
+        if (c.character.size() > 1) {
+            ASSERT_NE((ArchiverOutputSize - 1) % c.character.size(), 0u) << "the fixture must cut a character";
+        }
+        library.SetReply(reply, c.result);
+        const ArchiverRun run = RunArchiver(QString::fromLatin1(c.command));
+        EXPECT_EQ(run.output, FromAnsi(reply.data(), reply.size()));
+        EXPECT_EQ(run.result, c.result);
+        EXPECT_EQ(library.CallCount(), 1u);
+        EXPECT_EQ(library.BufferSize(0), ArchiverOutputSize);
+    }
 }
 
 TEST_F(RunArchiverTest, ASecondCallReturnsOnlyItsOwnOutput) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +21,7 @@ std::vector<Call> calls;
 std::string reply;
 int replyResult = 0;
 bool scribble = false;
+bool kept = false;  // the reply did not fit the last call's buffer
 uintptr_t dialogOwner = 0;
 int32_t dialogMode = 0;
 size_t dialogCalls = 0;
@@ -49,22 +51,58 @@ void LoadScripted(const char *dir, size_t number) {
     std::ofstream(base + "command-" + n, std::ios::binary) << calls.back().command;
 }
 
+// How many bytes of `text` make whole characters of the locale's set and
+// fit in `room`.
+size_t WholeCharactersWithin(const std::string &text, size_t room) {
+    std::mbstate_t state{};
+    size_t used = 0;
+    while (used < text.size()) {
+        const size_t length = std::mbrlen(text.data() + used, text.size() - used, &state);
+        if (length > text.size()) state = {};  // invalid or cut short: a byte of its own
+        const size_t step = length == 0 || length > text.size() ? 1 : length;
+        if (used + step > room) break;
+        used += step;
+    }
+    return used;
+}
+
 }  // namespace
 
 extern "C" {
 
 UNLHA32_EXPORT int Unlha(WindowHandle, char *command, char *output, uint32_t size) {
     calls.push_back({command != nullptr ? std::string(command) : std::string(), size});
+    kept = false;
     if (const char *dir = ScriptDirectory()) LoadScripted(dir, calls.size());
+    int result = replyResult;
     if (output != nullptr && size > 0) {
-        const size_t n = reply.size() < size ? reply.size() : size;
+        // As the real library: cut after the last whole character of the
+        // locale's set that fits, and keep the whole text.
+        const size_t n = WholeCharactersWithin(reply, size - 1);
         std::memcpy(output, reply.data(), n);
-        if (n < size) output[n] = '\0';
+        output[n] = '\0';
+        if (n < reply.size()) {
+            kept = true;
+            result = UNLHA32_OUTPUT_TOO_SMALL;
+        }
     }
     if (scribble && command != nullptr) {
         const size_t n = std::strlen(command);
         std::memset(command, '#', n);
     }
+    return result;
+}
+
+UNLHA32_EXPORT int UnlhaLastOutput(char *output, uint32_t size, uint32_t *needed) {
+    if (needed != nullptr) *needed = kept ? static_cast<uint32_t>(reply.size() + 1) : 0;
+    if (!kept) return UNLHA32_BAD_COMMAND;
+    if (output == nullptr || size <= reply.size()) {
+        if (output != nullptr && size > 0) output[0] = '\0';
+        return UNLHA32_OUTPUT_TOO_SMALL;
+    }
+    std::memcpy(output, reply.data(), reply.size());
+    output[reply.size()] = '\0';
+    kept = false;
     return replyResult;
 }
 
@@ -87,6 +125,7 @@ UNLHA32_EXPORT void UnlhaDoubleReset(void) {
     reply.clear();
     replyResult = 0;
     scribble = false;
+    kept = false;
     dialogOwner = 0;
     dialogMode = 0;
     dialogCalls = 0;

@@ -1,7 +1,7 @@
 /* The C interface of the archiver library libunlha32.so.
  *
  * Programs load the library at run time by name ("libunlha32.so") and look
- * up the three functions below; the UNLHA32_*_FUNCTION types are their
+ * up the functions below; the UNLHA32_*_FUNCTION types are their
  * signatures for dlsym. A program linked against the library calls them
  * directly.
  *
@@ -45,12 +45,14 @@ typedef uintptr_t WindowHandle;
  * The settings that the settings dialog edits apply from the next call on.
  *
  * `command` is read, never written. `output` receives NUL-terminated text
- * with CR LF line ends, never more than `size` bytes with the terminator;
- * text that does not fit is cut after the last whole character that fits,
- * and the result is unchanged (a caller that wants it all calls again with
- * a larger buffer: "L" changes nothing). A null `output` or a
- * `size` of 0 gets nothing. `owner` is the window that an overwrite question
- * is shown over (0: centred on the screen).
+ * with CR LF line ends, never more than `size` bytes with the terminator.
+ * Output that does not fit is cut after the last whole character that fits,
+ * and the result is UNLHA32_OUTPUT_TOO_SMALL: the command ran once and is
+ * not to be run again for its words; UnlhaLastOutput (below) gives the size
+ * needed, the whole text and the command's own result. A null `output` or a
+ * `size` of 0 asks for no output: nothing is written or kept, and the result
+ * is the command's own. `owner` is the window that an overwrite question is
+ * shown over (0: centred on the screen).
  *
  * The result says how it went; the output says the same in words. */
 #define UNLHA32_SUCCESS 0      /* everything asked for was done */
@@ -64,9 +66,35 @@ typedef uintptr_t WindowHandle;
 #define UNLHA32_CANCELLED 5    /* the user cancelled; what was done so far stays */
 #define UNLHA32_BAD_COMMAND 6  /* the command line makes no sense (unknown command,
                                   missing archive, unbalanced quote) */
+#define UNLHA32_OUTPUT_TOO_SMALL 7  /* the command ran, but its output did not fit the
+                                       buffer: see UnlhaLastOutput */
 
 UNLHA32_EXPORT int Unlha(WindowHandle owner, char *command, char *output, uint32_t size);
 typedef int (*UNLHA32_UNLHA_FUNCTION)(WindowHandle owner, char *command, char *output, uint32_t size);
+
+/* ---- UnlhaLastOutput: the whole output of a call that did not fit --------
+ *
+ * After Unlha returned UNLHA32_OUTPUT_TOO_SMALL, the library keeps that
+ * call's whole output, and its result, for the calling thread until the
+ * thread's next call of Unlha or until it is taken whole here. `*needed`
+ * (when `needed` is not null) receives the buffer size that the whole output
+ * takes, terminator included. When `size` is at least that, the output is
+ * written into `output`, released, and the command's own result (one of the
+ * values above, never UNLHA32_OUTPUT_TOO_SMALL) is returned. Otherwise it stays
+ * kept, `output` (when there is room) gets the empty text, and the result is
+ * UNLHA32_OUTPUT_TOO_SMALL again. With nothing kept, `*needed` is 0, nothing
+ * is written and the result is UNLHA32_BAD_COMMAND.
+ *
+ *     int result = Unlha(0, command, buffer, sizeof buffer);
+ *     if (result == UNLHA32_OUTPUT_TOO_SMALL) {
+ *         uint32_t needed = 0;
+ *         UnlhaLastOutput(NULL, 0, &needed);
+ *         char *whole = malloc(needed);
+ *         result = UnlhaLastOutput(whole, needed, &needed);
+ *     }
+ */
+UNLHA32_EXPORT int UnlhaLastOutput(char *output, uint32_t size, uint32_t *needed);
+typedef int (*UNLHA32_LAST_OUTPUT_FUNCTION)(char *output, uint32_t size, uint32_t *needed);
 
 /* ---- UnlhaConfigDialog: the settings dialog -------------------------------
  *

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "unlha32/api/ui_module_loader.h"
@@ -37,13 +39,38 @@ void WritePlain(char *output, uint32_t size, const char *text) {
     output[n] = '\0';
 }
 
+// The whole output of this thread's last call that did not fit, in the
+// caller's character set, with the command's own result.
+struct KeptOutput {
+    std::string text;
+    int result = UNLHA32_SUCCESS;
+    bool kept = false;
+};
+thread_local KeptOutput tKept;
+
+// Hands the command's words to the caller, or keeps them for
+// UnlhaLastOutput when they do not fit.
+int Deliver(const std::string &utf8, int result, char *output, uint32_t size) {
+    if (output == nullptr || size == 0) return result;
+    unlha32::LocaleText locale;
+    constexpr std::size_t kLargestText = std::numeric_limits<uint32_t>::max() - 1;
+    std::string text = locale.FromUtf8(utf8, kLargestText);
+    if (text.size() < size) {
+        std::memcpy(output, text.data(), text.size() + 1);
+        return result;
+    }
+    const std::string cut = locale.FromUtf8(utf8, size - 1);
+    std::memcpy(output, cut.data(), cut.size() + 1);
+    tKept = {std::move(text), result, true};
+    return UNLHA32_OUTPUT_TOO_SMALL;
+}
+
 }  // namespace
 
 extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t size) {
+    tKept = {};
     try {
-        // A character takes at most four times as many bytes in UTF-8 as in
-        // the caller's set (one that has none becomes a single '?').
-        unlha32::CommandOutput out(output == nullptr ? 0 : static_cast<std::size_t>(size) * 4 + 256);
+        unlha32::CommandOutput out;
         unlha32::Result result;
         if (command == nullptr) {
             out.Line("エラー: コマンドが指定されていません。");
@@ -61,12 +88,24 @@ extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t s
             if (view != nullptr && ::isatty(STDERR_FILENO) == 1) interrupt.emplace(progress.CancelFlag());
             result = unlha32::RunCommand(std::string_view(command), *prompt, out, settings, &progress);
         }
-        unlha32::WriteOutputBuffer(out.Text(), output, size);
-        return static_cast<int>(result);
+        return Deliver(out.Text(), static_cast<int>(result), output, size);
     } catch (...) {
         WritePlain(output, size, "unlha32: internal error\r\n");
         return UNLHA32_FAILED;
     }
+}
+
+extern "C" int UnlhaLastOutput(char *output, uint32_t size, uint32_t *needed) {
+    if (needed != nullptr) *needed = tKept.kept ? static_cast<uint32_t>(tKept.text.size() + 1) : 0;
+    if (!tKept.kept) return UNLHA32_BAD_COMMAND;
+    if (output == nullptr || size <= tKept.text.size()) {
+        if (output != nullptr && size > 0) output[0] = '\0';
+        return UNLHA32_OUTPUT_TOO_SMALL;
+    }
+    std::memcpy(output, tKept.text.data(), tKept.text.size() + 1);
+    const int result = tKept.result;
+    tKept = {};
+    return result;
 }
 
 extern "C" int UnlhaConfigDialog(WindowHandle owner, char *options, int32_t mode) {

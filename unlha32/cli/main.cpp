@@ -5,7 +5,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +13,8 @@
 
 namespace {
 
-// Big enough for any list or extraction report in practice. Pages that the
-// library does not write into are never touched, so they cost no memory.
-constexpr uint32_t kFirstBufferSize = 64u << 20;
-constexpr uint32_t kLargestBufferSize = 0xFFFFFFFFu;
+// Most outputs fit here; a longer one is fetched at its own size.
+constexpr uint32_t kFirstBufferSize = 64u << 10;
 
 constexpr const char *kUsage =
     "使い方:\n"
@@ -41,23 +38,17 @@ int main(int argc, char **argv) {
     std::vector<char> command(line.begin(), line.end());
     command.push_back('\0');
 
-    // "L" only reads, so a list that fills the buffer is taken again with a
-    // bigger one. Any other command runs once.
-    bool mayRepeat = args[0] == "L" || args[0] == "l";
-    uint32_t size = kFirstBufferSize;
-    while (true) {
-        std::unique_ptr<char[]> output(new char[size]);
-        output[0] = '\0';
-        std::vector<char> commandCopy = command;
-        int result = Unlha(0, commandCopy.data(), output.get(), size);
-        std::size_t length = std::strlen(output.get());
-        if (length + 1 >= size && mayRepeat && size < kLargestBufferSize) {
-            size = size > kLargestBufferSize / 2 ? kLargestBufferSize : size * 2;
-            continue;
-        }
-        std::fwrite(output.get(), 1, length, stdout);
-        std::fflush(stdout);
-        if (length + 1 >= size) std::fputs("unlha: 出力が長すぎるため、途中で切れています。\n", stderr);
-        return result;
+    // The first buffer holds any ordinary output; a longer one is fetched
+    // whole from the library afterwards, without running the command again.
+    std::vector<char> output(kFirstBufferSize);
+    int result = Unlha(0, command.data(), output.data(), kFirstBufferSize);
+    if (result == UNLHA32_OUTPUT_TOO_SMALL) {
+        uint32_t needed = 0;
+        UnlhaLastOutput(nullptr, 0, &needed);
+        output.assign(needed, '\0');
+        result = UnlhaLastOutput(output.data(), needed, &needed);
     }
+    std::fputs(output.data(), stdout);
+    std::fflush(stdout);
+    return result;
 }

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "unlha32/test_support/locale_guard.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/api/unlha32.h"
 #include "unlha32/settings/settings_file.h"
@@ -34,6 +36,21 @@ std::pair<int, std::string> RunFront(const std::vector<std::string> &args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// True when a character of the locale's set starts before byte `at` of
+// `text` and ends after it.
+bool CharacterAcross(const char *text, std::size_t at) {
+    std::mbstate_t state{};
+    const std::size_t size = std::strlen(text);
+    std::size_t i = 0;
+    while (i < at && i < size) {
+        const std::size_t length = std::mbrlen(text + i, size - i, &state);
+        if (length == 0 || length > size) return false;
+        if (i + length > at) return true;
+        i += length;
+    }
+    return false;
+}
+
 class CInterface : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,7 +59,8 @@ protected:
         unlha_ = reinterpret_cast<UnlhaFn>(dlsym(handle_, "Unlha"));
         config_ = reinterpret_cast<ConfigFn>(dlsym(handle_, "UnlhaConfigDialog"));
         version_ = reinterpret_cast<VersionFn>(dlsym(handle_, "UnlhaGetVersion"));
-        ASSERT_TRUE(unlha_ && config_ && version_);
+        lastOutput_ = reinterpret_cast<UNLHA32_LAST_OUTPUT_FUNCTION>(dlsym(handle_, "UnlhaLastOutput"));
+        ASSERT_TRUE(unlha_ && config_ && version_ && lastOutput_);
     }
     void TearDown() override {
         if (handle_) dlclose(handle_);
@@ -57,6 +75,7 @@ protected:
     UnlhaFn unlha_ = nullptr;
     ConfigFn config_ = nullptr;
     VersionFn version_ = nullptr;
+    UNLHA32_LAST_OUTPUT_FUNCTION lastOutput_ = nullptr;
 };
 
 TEST_F(CInterface, ListsIntoTheCallersBufferWithinItsSize) {
@@ -68,18 +87,87 @@ TEST_F(CInterface, ListsIntoTheCallersBufferWithinItsSize) {
     std::vector<char> big(1 << 20, '#');
     EXPECT_EQ(Call("L " + dir / "a.lzh", big.data(), static_cast<uint32_t>(big.size())), 0);
     EXPECT_EQ(test::ListedNames(big.data()).size(), 200u);
+    uint32_t needed = 1;
+    EXPECT_EQ(lastOutput_(nullptr, 0, &needed), UNLHA32_BAD_COMMAND) << "nothing is kept for output that fit";
+    EXPECT_EQ(needed, 0u);
 
-    // The program's 8000 bytes: the list is longer, cut, still terminated.
+    // The program's 8000 bytes: the list is longer, cut, still terminated,
+    // and said to be cut.
     std::vector<char> small(8000 + 16, '#');
-    Call("L " + dir / "a.lzh", small.data(), 8000);
+    EXPECT_EQ(Call("L " + dir / "a.lzh", small.data(), 8000), UNLHA32_OUTPUT_TOO_SMALL);
     EXPECT_EQ(std::strlen(small.data()), 7999u);
     EXPECT_EQ(small[8000], '#');
     EXPECT_EQ(std::strncmp(small.data(), big.data(), 7999), 0);
 
     char untouched[4] = {'#', '#', '#', '#'};
-    Call("L " + dir / "a.lzh", untouched, 0);
+    EXPECT_EQ(Call("L " + dir / "a.lzh", untouched, 0), 0) << "no buffer asks for no output";
     EXPECT_EQ(untouched[0], '#');
     EXPECT_EQ(Call("L " + dir / "a.lzh", nullptr, 100), 0);
+}
+
+// A list of Japanese names whose 8000th byte falls inside a character: the
+// cut text holds whole characters only, the result says it was cut, and the
+// whole text comes afterwards at the size the library names, with the
+// command's own result. In each locale the program meets.
+TEST_F(CInterface, OutputCutInsideACharacterIsGivenWholeAfterwards) {
+    for (const char *locale : {"C.UTF-8", "ja_JP.UTF-8", "ja_JP.SJIS"}) {
+        SCOPED_TRACE(locale);
+        test::LocaleGuard guard(locale);
+        if (!guard.Ok()) {
+            ADD_FAILURE() << locale << " is not installed (./run setup makes it)";
+            continue;
+        }
+        test::TempDir dir;
+        // Pad the first name until the buffer's last byte falls inside a
+        // character.
+        std::string archive, whole;
+        for (int pad = 0; pad < 100 && archive.empty(); ++pad) {
+            std::vector<test::TestMember> members;
+            for (int i = 0; i < 201; ++i)
+                members.push_back({.name = "写真フォルダ/会議資料" + std::to_string(i) + ".txt", .data = "x"});
+            members[0].name.insert(0, std::string(pad, 'x'));
+            const std::string path = dir / ("a" + std::to_string(pad) + ".lzh");
+            test::WriteFile(path, test::BuildArchive(members));
+            std::vector<char> big(1 << 20);
+            ASSERT_EQ(Call("L " + path, big.data(), static_cast<uint32_t>(big.size())), 0);
+            if (CharacterAcross(big.data(), 7999)) archive = path, whole = big.data();
+        }
+        ASSERT_FALSE(archive.empty()) << "no padding puts a character across byte 8000";
+
+        std::vector<char> small(8000, '#');
+        EXPECT_EQ(Call("L " + archive, small.data(), 8000), UNLHA32_OUTPUT_TOO_SMALL);
+        const std::size_t cut = std::strlen(small.data());
+        EXPECT_LT(cut, 7999u) << "cut before the character";
+        EXPECT_EQ(whole.compare(0, cut, small.data()), 0);
+
+        uint32_t needed = 0;
+        EXPECT_EQ(lastOutput_(nullptr, 0, &needed), UNLHA32_OUTPUT_TOO_SMALL);
+        EXPECT_EQ(needed, whole.size() + 1);
+        std::vector<char> tooSmall(needed - 1, '#');
+        EXPECT_EQ(lastOutput_(tooSmall.data(), needed - 1, &needed), UNLHA32_OUTPUT_TOO_SMALL) << "still kept";
+        std::vector<char> taken(needed, '#');
+        EXPECT_EQ(lastOutput_(taken.data(), needed, &needed), UNLHA32_SUCCESS);
+        EXPECT_EQ(std::string(taken.data()), whole);
+        EXPECT_EQ(test::ListedNames(taken.data()).size(), 201u);
+        EXPECT_EQ(lastOutput_(taken.data(), needed, &needed), UNLHA32_BAD_COMMAND) << "taken whole, released";
+    }
+}
+
+// "E" runs once: its long report is taken afterwards with its own result.
+TEST_F(CInterface, ALongReportOfExtractionKeepsItsResult) {
+    test::TempDir dir;
+    std::vector<test::TestMember> members;
+    for (int i = 0; i < 300; ++i) members.push_back({.name = "file-" + std::to_string(i) + ".txt", .data = "x"});
+    test::WriteFile(dir / "a.lzh", test::BuildArchive(members));
+    char out[8000];
+    EXPECT_EQ(Call("E " + dir / "a.lzh" + " " + dir / "t/", out, sizeof out), 0) << out;
+    // The second time every file is there: kept, and the report is long.
+    EXPECT_EQ(Call("E " + dir / "a.lzh" + " " + dir / "t/", out, 100), UNLHA32_OUTPUT_TOO_SMALL);
+    uint32_t needed = 0;
+    lastOutput_(nullptr, 0, &needed);
+    std::vector<char> whole(needed);
+    EXPECT_EQ(lastOutput_(whole.data(), needed, &needed), UNLHA32_KEPT);
+    EXPECT_NE(std::string(whole.data()).find("file-299.txt"), std::string::npos);
 }
 
 TEST_F(CInterface, ExtractsAndReportsFailuresInWords) {
@@ -136,6 +224,19 @@ TEST_F(CInterface, ResultCodesSayWhatHappened) {
     EXPECT_EQ(unlha_(0, nullptr, nullptr, 0), UNLHA32_BAD_COMMAND);
 }
 
+// Longer than the front's first buffer, with a character across its end:
+// the whole list, once.
+TEST(UnlhaFront, PrintsAListLongerThanItsFirstBufferWhole) {
+    test::TempDir dir;
+    std::vector<test::TestMember> members;
+    for (int i = 0; i < 1500; ++i) members.push_back({.name = "写真フォルダ/会議資料" + std::to_string(i) + ".txt", .data = "x"});
+    test::WriteFile(dir / "a.lzh", test::BuildArchive(members));
+    auto [status, said] = RunFront({"L", dir / "a.lzh"});
+    EXPECT_EQ(status, 0);
+    ASSERT_GT(said.size(), 64u << 10) << "the fixture must not fit the first buffer";
+    EXPECT_EQ(test::ListedNames(said).size(), 1500u);
+}
+
 TEST(UnlhaFront, WithoutArgumentsListsEveryCommand) {
     auto [status, said] = RunFront({});
     EXPECT_EQ(status, UNLHA32_BAD_COMMAND);
@@ -175,7 +276,7 @@ TEST_F(CInterface, EveryCallReadsTheSavedSettings) {
     ::unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST_F(CInterface, ExportsOnlyTheThreeFunctions) {
+TEST_F(CInterface, ExportsOnlyTheInterfacesFunctions) {
     // The layers inside are linked in statically and must stay private.
     FILE *nm = popen(("nm -D --defined-only " + test::ShellQuote(TAVNIX_BIN_DIR "/libunlha32.so") + " 2>/dev/null").c_str(), "r");
     ASSERT_NE(nm, nullptr);
@@ -190,7 +291,7 @@ TEST_F(CInterface, ExportsOnlyTheThreeFunctions) {
     }
     pclose(nm);
     std::sort(symbols.begin(), symbols.end());
-    EXPECT_EQ(symbols, (std::vector<std::string>{"Unlha", "UnlhaConfigDialog", "UnlhaGetVersion"}));
+    EXPECT_EQ(symbols, (std::vector<std::string>{"Unlha", "UnlhaConfigDialog", "UnlhaGetVersion", "UnlhaLastOutput"}));
 }
 
 TEST(UnlhaFront, JoinsArgumentsWithBlanksAndExitsWithTheResult) {
