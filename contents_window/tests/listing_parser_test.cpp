@@ -85,10 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringList{"z", "a", "z"}, QString()},
         // Only code 32 separates; a tab and a full-width space are name characters.
         ParseCase{"OnlyBlankSeparates", "---" + L + "  a\tb\u3000c d" + L + "---" + L,
-                  QStringList{"a\tb\u3000c"}, QString()}),
+                  QStringList{"a\tb\u3000c"}, QString()},
+        // The library shows a name's blanks as no-break spaces: one word.
+        ParseCase{"NoBreakSpacesStayInTheName", "---" + L + "  file\u00A0with\u00A0blanks.txt 1" + L + "---" + L,
+                  QStringList{"file\u00A0with\u00A0blanks.txt"}, QString()}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 
-// Long lists (the runner reruns a long list with a larger buffer) parse the
+// Long lists (the runner takes a long list whole from the library) parse the
 // same way as short ones: positions are not limited to 16 bits.
 TEST(ListingParser, ParsesListsLongerThanSixteenBitPositions) {
     QString text = "header" + L + "---------- -----" + L;

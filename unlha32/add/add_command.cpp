@@ -46,7 +46,7 @@ public:
     bool Add(const InputEntry &entry, const std::string &shown, bool replaced) {
         progress_.Tick();
         progress_.ThrowIfCancelled();
-        progress_.StartMember(ShownName(entry.name));
+        progress_.StartMember(DisplayName(entry.name));
         auto result = std::make_shared<PackedMember>();
         window_.Push(Slot{&entry, shown, replaced, result}, [this, result, &entry, shown] {
             *result = PackEntry(entry, encoding_, settings_, shown, spillFolder_, progress_);
@@ -80,10 +80,10 @@ private:
         } catch (const OperationCancelled &) {
             throw;
         } catch (const Error &e) {
-            out_.Line("失敗: " + ShownName(slot.entry->name) + " : " + e.what());
+            out_.Line("失敗: " + slot.entry->name + " : " + e.what());
             return false;
         }
-        std::string line = (slot.replaced ? "置換: " : "追加: ") + ShownName(slot.entry->name);
+        std::string line = (slot.replaced ? "置換: " : "追加: ") + slot.entry->name;
         if (slot.entry->kind == InputKind::File) line += " (" + slot.result->header.method + ")";
         out_.Line(line);
         return true;

@@ -16,6 +16,10 @@ bool IsInvisible(std::uint32_t cp) {
     if (cp >= 0x202A && cp <= 0x202E) return true;  // bidi embeddings and overrides
     if (cp >= 0x2060 && cp <= 0x2069) return true;  // word joiner, bidi isolates
     if (cp == 0xFEFF) return true;               // BOM / zero-width no-break space
+    if (cp == 0x2028 || cp == 0x2029) return true;  // line and paragraph separators: they break a line
+    if (cp == 0x00AD || cp == 0x061C || cp == 0x180E) return true;  // soft hyphen, Arabic letter mark, Mongolian vowel separator
+    if (cp == 0x115F || cp == 0x1160 || cp == 0x3164 || cp == 0xFFA0) return true;  // Hangul fillers: blank, not blanks
+    if (cp >= 0xFFF9 && cp <= 0xFFFB) return true;  // interlinear annotation marks
     return false;
 }
 
@@ -45,10 +49,17 @@ std::string Replacing(std::string_view utf8, Hide hide) {
 
 std::string PrintableText(std::string_view utf8) { return Replacing(utf8, IsInvisible); }
 
+std::string DisplayName(std::string_view utf8Name) { return utf8Name.empty() ? "?" : PrintableText(utf8Name); }
+
 std::string ShownText(std::string_view utf8Text) {
-    // A blank would end the word that the contents window reads, a double
-    // quote would open a quote in "E".
-    return Replacing(utf8Text, [](std::uint32_t cp) { return cp == ' ' || cp == '"' || IsInvisible(cp); });
+    // A blank would end the word that the contents window reads: it is shown
+    // as a no-break space, which the window keeps in the word (a caller's
+    // set without one gets '?'). A double quote would open a quote in "E".
+    constexpr std::string_view kNoBreakSpace = "\u00A0";
+    std::string shown = Replacing(utf8Text, [](std::uint32_t cp) { return cp == '"' || IsInvisible(cp); });
+    for (std::size_t at = shown.find(' '); at != std::string::npos; at = shown.find(' ', at))
+        shown.replace(at, 1, kNoBreakSpace);
+    return shown;
 }
 
 std::string ShownName(std::string_view utf8Name) {

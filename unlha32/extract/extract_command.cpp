@@ -39,7 +39,8 @@ namespace {
 
 struct Member {
     MemberHeader header;
-    SelectableMember names;  // UTF-8 name and shown name
+    SelectableMember names;  // UTF-8 name and the list's form of it
+    std::string display;     // the name as it is, made printable: what messages say
 };
 
 // Counts and checksums the bytes on their way into the file, and counts
@@ -210,12 +211,12 @@ private:
         if (!safe) return {};
         const std::string display = DisplayText(target_.DisplayPath(safe->components));
         if (!slot.substituted.empty()) {
-            slot.notes.push_back("注意: " + slot.member->names.shown + " の名前には、このロケールの文字コード (" + charset_ +
+            slot.notes.push_back("注意: " + slot.member->display + " の名前には、このロケールの文字コード (" + charset_ +
                                  ") で表せない文字 (" + CodePoints(slot.substituted) + ") があるため、" + display +
                                  " として展開します。");
         }
         if (safe->droppedParts) {
-            slot.notes.push_back("注意: " + slot.member->names.shown + " の書庫の外を指す部分を取り除き、" + display +
+            slot.notes.push_back("注意: " + slot.member->display + " の書庫の外を指す部分を取り除き、" + display +
                                  " に展開します。");
         }
         if (header.isDirectory && !header.linkTarget) {
@@ -244,7 +245,7 @@ private:
             // Unix tools store the archive's top so) is the target itself,
             // which is there already: nothing is done, and the output says so.
             if (!plainFolder) throw;
-            slot.notes.push_back("注意: " + slot.member->names.shown + " は展開先そのものを指すフォルダーなので、何もしません。");
+            slot.notes.push_back("注意: " + slot.member->display + " は展開先そのものを指すフォルダーなので、何もしません。");
             slot.outcome = Outcome::Left;
             return std::nullopt;
         }
@@ -301,7 +302,7 @@ private:
         if (!Proceeds(replacement, slot)) return {};
         slot.replace = replacement == Replacement::Replace;
         slot.file = target_.PrepareFile(safe.components);
-        progress_.StartMember(slot.member->names.shown);
+        progress_.StartMember(slot.member->display);
         PendingFile *file = slot.file.get();
         DecodeOutcome *outcome = slot.decoded.get();
         const int fd = archiveFd_;
@@ -360,7 +361,7 @@ private:
 
     void Report(const Slot &slot) {
         for (const std::string &note : slot.notes) out_.Line(note);
-        const std::string &shown = slot.member->names.shown;
+        const std::string &shown = slot.member->display;
         if (!slot.failure.empty()) {
             ++failed_;
             out_.Line("失敗: " + shown + " : " + slot.failure);
@@ -419,12 +420,13 @@ private:
         if (existing == EntryKind::File && target_.IsFile(components, archiveIdentity_)) {
             throw IoError(display + " は展開中の書庫そのものなので、上書きしません。");
         }
+        const Progress::PausedClock waitingForAnAnswer(progress_);
         return overwrite_.Decide(existing != EntryKind::Nothing, display, memberTime,
                                  [&] { return target_.ModificationTime(components); });
     }
 
     // A file-system path as UTF-8 text for the output.
-    std::string DisplayText(const std::string &fileSystemPath) { return locale_.ToUtf8(fileSystemPath); }
+    std::string DisplayText(const std::string &fileSystemPath) { return PrintableText(locale_.ToUtf8(fileSystemPath)); }
 
     TargetDirectory &target_;
     const ExtractOptions &options_;
@@ -446,10 +448,11 @@ private:
 
 // A header with its names worked out.
 std::unique_ptr<Member> Describe(MemberHeader header, LocaleText &locale) {
-    auto member = std::make_unique<Member>(Member{std::move(header), {}});
+    auto member = std::make_unique<Member>(Member{std::move(header), {}, {}});
     member->names.name = DecodeMemberText(member->header.path, member->header);
     // The shown name as it came back through the caller's charset.
     member->names.shown = locale.ToUtf8(locale.FromUtf8(ShownName(member->names.name)));
+    member->display = DisplayName(member->names.name);
     return member;
 }
 

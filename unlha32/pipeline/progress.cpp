@@ -40,9 +40,17 @@ void Progress::ThrowIfCancelled() const {
     if (Cancelled()) throw OperationCancelled();
 }
 
+void Progress::PauseClock() {
+    if (pauses_++ == 0) pausedAt_ = clock_();
+}
+
+void Progress::ResumeClock() {
+    if (pauses_ > 0 && --pauses_ == 0) paused_ += clock_() - pausedAt_;
+}
+
 void Progress::Tick() {
-    if (view_ == nullptr || !begun_) return;
-    const auto now = clock_();
+    if (view_ == nullptr || !begun_ || pauses_ > 0) return;
+    const auto now = clock_() - paused_;  // the clock of the work alone
     if (now - start_ < kFirstShow) return;
     if (shown_ && now - lastShow_ < kInterval) return;
     shown_ = true;

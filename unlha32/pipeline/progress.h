@@ -39,6 +39,7 @@ ProgressReport MakeReport(std::uint64_t done, std::uint64_t total, double elapse
 
 class Progress {
 public:
+    class PausedClock;
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     static constexpr std::chrono::milliseconds kFirstShow{500};
     static constexpr std::chrono::milliseconds kInterval{100};
@@ -65,6 +66,10 @@ public:
 
     // The calling thread, often: tells the view when it is time.
     void Tick();
+    // The calling thread, around a question to the user: the time the
+    // answer takes is no work, so the speed and the time left leave it out.
+    void PauseClock();
+    void ResumeClock();
     // The work has ended: closes the view.
     void End();
 
@@ -75,6 +80,9 @@ private:
     Clock clock_;
     std::chrono::steady_clock::time_point start_{};
     std::chrono::steady_clock::time_point lastShow_{};
+    std::chrono::steady_clock::time_point pausedAt_{};
+    std::chrono::steady_clock::duration paused_{};  // total time spent waiting for the user
+    int pauses_ = 0;
     std::uint64_t total_ = 0;
     std::string archive_;
     std::string action_;
@@ -83,6 +91,18 @@ private:
     bool shown_ = false;
     std::atomic<std::uint64_t> done_{0};
     std::atomic<bool> cancelled_{false};
+};
+
+// Stops the clock of a command's progress for as long as it lives.
+class Progress::PausedClock {
+public:
+    explicit PausedClock(Progress &progress) : progress_(progress) { progress_.PauseClock(); }
+    ~PausedClock() { progress_.ResumeClock(); }
+    PausedClock(const PausedClock &) = delete;
+    PausedClock &operator=(const PausedClock &) = delete;
+
+private:
+    Progress &progress_;
 };
 
 }  // namespace unlha32

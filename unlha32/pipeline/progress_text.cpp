@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace unlha32 {
 
 std::string SizeText(std::uint64_t bytes) {
-    static const char *const kUnits[] = {"KB", "MB", "GB", "TB"};
-    if (bytes < 1024) return std::to_string(bytes) + " B";
-    double value = static_cast<double>(bytes) / 1024;
-    int unit = 0;
-    while (value >= 1024 && unit < 3) {
-        value /= 1024;
+    // Decimal units, as their names say (1 MB is 1,000,000 bytes), as file
+    // managers count.
+    static const char *const kUnits[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    constexpr double kStep = 1000;
+    if (bytes < 1000) return std::to_string(bytes) + " B";
+    double value = static_cast<double>(bytes) / kStep;
+    std::size_t unit = 0;
+    // 999.95 kB would print as "1000.0 kB": it is 1.0 MB.
+    while (value >= kStep - 0.05 && unit + 1 < std::size(kUnits)) {
+        value /= kStep;
         ++unit;
     }
     char buffer[32];

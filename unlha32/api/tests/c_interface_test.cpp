@@ -299,12 +299,21 @@ TEST(UnlhaFront, JoinsArgumentsWithBlanksAndExitsWithTheResult) {
     test::WriteFile(dir / "my archive.lzh", test::BuildArchive({{.name = "a b.txt", .data = "ab"}, {.name = "c", .data = "c"}}));
     auto [listStatus, list] = RunFront({"L", dir / "my archive.lzh"});
     EXPECT_EQ(listStatus, 0) << list;
-    EXPECT_EQ(test::ListedNames(list), (std::vector<std::string>{"a?b.txt", "c"}));
+    EXPECT_EQ(test::ListedNames(list), (std::vector<std::string>{"a\u00A0b.txt", "c"}));
 
     auto [status, out] = RunFront({"E", dir / "my archive.lzh", dir / "out dir/", "a b.txt"});
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(test::ReadFile(dir / "out dir/a b.txt"), "ab");
     EXPECT_FALSE(test::Exists(dir / "out dir/c"));
+    EXPECT_NE(out.find("展開: a b.txt\r"), std::string::npos) << "the name as it is: " << out;
+    // The listed form selects the member too.
+    auto [listedStatus, listedOut] = RunFront({"E", dir / "my archive.lzh", dir / "listed/", "a\u00A0b.txt"});
+    EXPECT_EQ(listedStatus, 0) << listedOut;
+    EXPECT_EQ(test::ReadFile(dir / "listed/a b.txt"), "ab");
+    test::WriteFile(dir / "say \"hi\".txt", "hi");
+    auto [addStatus, addOut] = RunFront({"A", dir / "new.lzh", dir / "say \"hi\".txt"});
+    EXPECT_EQ(addStatus, 0) << addOut;
+    EXPECT_NE(addOut.find("追加: say \"hi\".txt"), std::string::npos) << addOut;
 
     auto [failStatus, failOut] = RunFront({"E", dir / "my archive.lzh", dir / "out dir/", "missing"});
     EXPECT_NE(failStatus, 0);

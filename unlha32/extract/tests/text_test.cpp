@@ -17,7 +17,7 @@ TEST(ShownName, HidesWhatWouldBreakTheListOrTheTerminal) {
     const std::pair<const char *, const char *> cases[] = {
         {"plain.txt", "plain.txt"},
         {"dir/sub/file", "dir/sub/file"},
-        {"a b.txt", "a?b.txt"},
+        {"a b.txt", "a\u00A0b.txt"},  // a no-break space keeps the window's word whole
         {"tab\there", "tab?here"},
         {"-rf", "./-rf"},
         {"--", "./--"},
@@ -32,11 +32,33 @@ TEST(ShownName, HidesWhatWouldBreakTheListOrTheTerminal) {
         {"/", "?"},
         {"csi\xc2\x9b" "31m", "csi?31m"},                 // C1 control U+009B
         {"evil\xe2\x80\xae" "txt.exe", "evil?txt.exe"},  // right-to-left override
-        {"日本語 ファイル.txt", "日本語?ファイル.txt"},
+        {"日本語 ファイル.txt", "日本語\u00A0ファイル.txt"},
+        // What breaks a line or hides itself.
+        {"line\u2028break\u2029end", "line?break?end"},
+        {"soft\u00ADhyphen", "soft?hyphen"},
+        {"filler\u3164\uFFA0\u115F\u1160", "filler????"},
+        {"mark\u061C\u180E", "mark??"},
+        {"note\uFFF9a\uFFFAb\uFFFB", "note?a?b?"},
         {"全角\xe3\x80\x80空白", "全角\xe3\x80\x80空白"},  // U+3000 is no separator
         {"broken\xff", "broken?"},
     };
     for (const auto &[name, shown] : cases) EXPECT_EQ(ShownName(name), shown) << name;
+}
+
+// Outside the list's name column a name is shown as it is, made printable
+// only: blanks and quotes stay.
+TEST(PrintableText, KeepsBlanksAndQuotesAndHidesWhatRunsOrHides) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"file with blanks.txt", "file with blanks.txt"},
+        {"写真 フォルダ/say \"hi\".txt", "写真 フォルダ/say \"hi\".txt"},
+        {"/abs/dir/", "/abs/dir/"},
+        {"-rf", "-rf"},
+        {"esc\x1b[31m\n", "esc?[31m?"},
+        {"evil\u202Etxt.exe", "evil?txt.exe"},
+        {"line\u2028break", "line?break"},
+        {"broken\xff", "broken?"},
+    };
+    for (const auto &[text, printable] : cases) EXPECT_EQ(PrintableText(text), printable) << text;
 }
 
 TEST(WildcardMatch, StarCrossesFoldersAndQuestionTakesOneCharacter) {
@@ -94,9 +116,13 @@ TEST(MemberSelector, ExactNamesWinOverWildcards) {
     EXPECT_EQ(Selected({"dir"}, members), (V{"dir", "dir/in", "dir/sub/deep"}));  // a folder with its contents
     EXPECT_EQ(Selected({"dir/sub"}, members), V{"dir/sub/deep"});
     EXPECT_EQ(Selected({"d*t"}, members), V{"dirt"});
-    // "a?b" is both a stored name and the shown form of "a b": the list shows
-    // them alike, so the name selects both (documented in shown_name.h).
-    EXPECT_EQ(Selected({"a?b"}, members), (V{"a b", "a?b"}));
+    // The list shows "a b" with a no-break space; that form selects it, and
+    // a stored "a?b" is its own.
+    EXPECT_EQ(Selected({"a\u00A0b"}, members), V{"a b"});
+    EXPECT_EQ(Selected({"a?b"}, members), V{"a?b"});
+    // "t?b" is both a stored name and the shown form of "t\"b": the list
+    // shows them alike, so the name selects both (printable_text.h).
+    EXPECT_EQ(Selected({"t?b"}, Members({"t\"b", "t?b"})), (V{"t\"b", "t?b"}));
 }
 
 TEST(MemberSelector, ReportsArgumentsThatSelectedNothing) {
@@ -136,6 +162,10 @@ TEST(WriteOutputBuffer, ConvertsToShiftJisAndMarksWhatItCannotHold) {
     // 5 bytes of room: "日本" takes 4, and half of the next character is never written.
     WriteOutputBuffer("日本語", buffer, 6);
     EXPECT_STREQ(buffer, "\x93\xfa\x96\x7b");
+    // No no-break space in Shift-JIS: the list's blank stays '?' there,
+    // never a blank that would split the word.
+    WriteOutputBuffer("a\u00A0b", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "a?b");
     LocaleText locale;
     EXPECT_EQ(locale.ToUtf8("\x93\xfa\x96\x7b"), "日本");
     EXPECT_FALSE(locale.IsValid("\x93"));

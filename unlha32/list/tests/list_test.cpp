@@ -65,8 +65,8 @@ TEST(ListCommand, HasTheShapeTheContentsWindowReads) {
     EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
 
     std::vector<std::string> names = test::ListedNames(r.output);
-    EXPECT_EQ(names, (std::vector<std::string>{"plain.txt", "with?blank.txt", "./-rf", "日本語のファイル.txt",
-                                               "star*name", "esc?]2;title?.txt", "folder", "folder/inner?file.txt",
+    EXPECT_EQ(names, (std::vector<std::string>{"plain.txt", "with\u00A0blank.txt", "./-rf", "日本語のファイル.txt",
+                                               "star*name", "esc?]2;title?.txt", "folder", "folder/inner\u00A0file.txt",
                                                "link"}));
     EXPECT_NE(r.output.find("-> plain.txt"), std::string::npos);
     EXPECT_NE(r.output.find("-lh0-"), std::string::npos);

@@ -84,6 +84,31 @@ TEST(Progress, ReportsRateTimeLeftAndTheMemberInWork) {
     EXPECT_EQ(PercentDone(r), 40);
 }
 
+// A question to the user stops the clock: the 43 KB that took a second of
+// work and an hour of waiting went at 43 kB a second, with nothing shown
+// while the question was open.
+TEST(Progress, TimeSpentWaitingForAnAnswerIsNoWork) {
+    FakeClock clock;
+    RecordingView view;
+    Progress progress(&view, clock.Get());
+    progress.Begin(86'000, "a.lzh", "展開");
+    clock.now += 500ms;
+    progress.Count(21'500);
+    {
+        const Progress::PausedClock question(progress);
+        clock.now += 1h;
+        progress.Tick();
+        EXPECT_TRUE(view.shown.empty()) << "nothing is told while the user is asked";
+    }
+    clock.now += 500ms;
+    progress.Count(21'500);
+    progress.Tick();
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(view.shown[0].bytesPerSecond, 43'000.0);
+    ASSERT_TRUE(view.shown[0].secondsLeft.has_value());
+    EXPECT_DOUBLE_EQ(*view.shown[0].secondsLeft, 1.0);
+}
+
 TEST(Progress, TheViewsStopCancelsAndCountingThenThrows) {
     FakeClock clock;
     RecordingView view;
@@ -106,8 +131,10 @@ TEST(ProgressText, SizesTimesAndTheTerminalLine) {
         std::uint64_t bytes;
         const char *text;
     };
-    for (const SizeCase c : {SizeCase{0, "0 B"}, {1023, "1023 B"}, {1024, "1.0 KB"}, {1536, "1.5 KB"},
-                             {5u << 20, "5.0 MB"}, {3ull << 30, "3.0 GB"}}) {
+    // Units as their names say: 1 MB is 10^6 bytes.
+    for (const SizeCase c : {SizeCase{0, "0 B"}, {999, "999 B"}, {1000, "1.0 kB"}, {1500, "1.5 kB"},
+                             {999'949, "999.9 kB"}, {999'950, "1.0 MB"}, {5'000'000, "5.0 MB"},
+                             {5u << 20, "5.2 MB"}, {3'000'000'000ull, "3.0 GB"}, {~0ull, "18.4 EB"}}) {
         EXPECT_EQ(SizeText(c.bytes), c.text) << c.bytes;
     }
     EXPECT_EQ(DurationText(0), "0:00");
@@ -115,9 +142,9 @@ TEST(ProgressText, SizesTimesAndTheTerminalLine) {
     EXPECT_EQ(DurationText(754), "12:34");
     EXPECT_EQ(DurationText(3723), "1:02:03");
 
-    ProgressReport unknown = MakeReport(0, 300 << 20, 0.1);
+    ProgressReport unknown = MakeReport(0, 300'000'000, 0.1);
     EXPECT_EQ(ProgressLine(unknown), "  0%  0 B / 300.0 MB") << "no rate before there is one";
-    ProgressReport known = MakeReport(150 << 20, 300 << 20, 2.0);
+    ProgressReport known = MakeReport(150'000'000, 300'000'000, 2.0);
     EXPECT_EQ(ProgressLine(known), " 50%  150.0 MB / 300.0 MB  75.0 MB/秒  残り 0:02");
     ProgressReport empty = MakeReport(0, 0, 1.0);
     EXPECT_EQ(PercentDone(empty), 0);
@@ -128,8 +155,8 @@ TEST(TerminalProgress, RedrawsOneLineInPlaceAndClearsIt) {
     ASSERT_EQ(pipe(pipeFds), 0);
     {
         TerminalProgress terminal(pipeFds[1]);
-        terminal.Show(MakeReport(1 << 20, 2 << 20, 1.0));
-        terminal.Show(MakeReport(2 << 20, 2 << 20, 2.0));
+        terminal.Show(MakeReport(1'000'000, 2'000'000, 1.0));
+        terminal.Show(MakeReport(2'000'000, 2'000'000, 2.0));
         terminal.Close();
     }
     close(pipeFds[1]);
