@@ -16,6 +16,9 @@ struct ArchiverRun {
     // Members that the user's answer or the settings left alone are what the
     // user asked for, not a failure.
     bool succeeded() const { return result == UNLHA32_SUCCESS || result == UNLHA32_KEPT; }
+    // The user stopped the work (中止, Escape, or the overwrite question's
+    // cancel): not done, but nothing to report as a failure either.
+    bool cancelledByUser() const { return result == UNLHA32_CANCELLED; }
 };
 
 // Runs `command` through the library's `Unlha` with an 8000-byte output

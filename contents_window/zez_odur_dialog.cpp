@@ -177,8 +177,10 @@ void ZezOdur::Extract() {
         }
         unsetCursor();
         if (!run.succeeded()) {
+            // Not done: the program's status says so. The user's own stop
+            // needs no failure box on top.
             failed_ = true;
-            services_.reportFailure(run);
+            if (!run.cancelledByUser()) services_.reportFailure(run);
         }
     }
     accept();

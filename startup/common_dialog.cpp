@@ -7,8 +7,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <memory>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <memory>
+#include <optional>
 
 namespace tavnix {
 
@@ -36,7 +40,52 @@ void KeepNameAcrossFilters(QFileDialog &dialog) {
     });
 }
 
+// Qt's file dialog, except that a name with double quotes in the name box
+// is the one name it says, not a list of names.
+class LiteralNameFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The path chosen by a name that Qt would have read as a list; empty
+    // when Qt's own reading was used.
+    QString literalChoice() const { return literalChoice_; }
+
+    void accept() override {
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit != nullptr ? edit->text() : QString();
+        if (!typed.contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = LiteralTypedPath(directory().absolutePath(), typed);
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        if (fileMode() == QFileDialog::ExistingFile && !info.exists()) return;
+        literalChoice_ = path;
+        QDialog::accept();
+    }
+
+private:
+    QString literalChoice_;
+};
+
+// The file the user chose in `dialog`, or nothing when the dialog was left.
+std::optional<QString> RunFileDialog(LiteralNameFileDialog &dialog) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (!dialog.literalChoice().isEmpty()) return dialog.literalChoice();
+    if (dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 }  // namespace
+
+QString LiteralTypedPath(const QString &folder, const QString &typed) {
+    return QDir::isAbsolutePath(typed) ? QDir::cleanPath(typed) : QDir(folder).absoluteFilePath(typed);
+}
 
 QStringList CommonDialog::NameFilters() const {
     QStringList names;
@@ -67,15 +116,40 @@ void CommonDialog::SetUpSaveDialog(QFileDialog &dialog) const {
     KeepNameAcrossFilters(dialog);
 }
 
+void CommonDialog::SetUpOpenDialog(QFileDialog &dialog) const {
+    dialog.setWindowTitle(dialogTitle);
+    dialog.setDirectory(initialDirectory);
+    dialog.setObjectName(QStringLiteral("CommonDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(NameFilters());
+    dialog.selectNameFilter(NameFilters().value(filterIndex > 0 ? filterIndex - 1 : 0));
+}
+
 void CommonDialog::ShowSave() {
     if (!HasDisplay()) throw CommonDialogError(NoDisplayErrorNumber, "ファイルの選択画面を表示できる画面がありません");
-    QFileDialog dialog;
+    LiteralNameFileDialog dialog;
     SetUpSaveDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const std::optional<QString> chosen = RunFileDialog(dialog);
+    if (!chosen) {
         if (cancelError) throw CommonDialogError(CancelErrorNumber, "cancel");
         return;
     }
-    fileName = dialog.selectedFiles().constFirst();
+    fileName = *chosen;
+}
+
+void CommonDialog::ShowOpen() {
+    if (!HasDisplay()) throw CommonDialogError(NoDisplayErrorNumber, "ファイルの選択画面を表示できる画面がありません");
+    LiteralNameFileDialog dialog;
+    SetUpOpenDialog(dialog);
+    const std::optional<QString> chosen = RunFileDialog(dialog);
+    if (!chosen) {
+        if (cancelError) throw CommonDialogError(CancelErrorNumber, "cancel");
+        return;
+    }
+    fileName = *chosen;
 }
 
 QString HelpViewerPath() { return ExecutableDirectory() + QStringLiteral("/tavnix-help"); }

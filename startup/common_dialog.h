@@ -57,6 +57,11 @@ public:
     // user cancels, NoDisplayErrorNumber when there is no display.
     void ShowSave();
 
+    // Shows the open-style file dialog in `initialDirectory` with the
+    // filters listed, for one existing file. On OK, `fileName` becomes its
+    // full path. Throws as ShowSave does.
+    void ShowOpen();
+
     // Opens `helpFile` at its contents in the help viewer, in a process of its
     // own that outlives this one. Does not wait. Throws CommonDialogError when
     // the viewer cannot be started.
@@ -69,7 +74,15 @@ public:
     // folder, filters shown exactly as their descriptions, the proposed
     // name, which no filter that the user picks changes.
     void SetUpSaveDialog(QFileDialog &dialog) const;
+    // The same for ShowOpen.
+    void SetUpOpenDialog(QFileDialog &dialog) const;
 };
+
+// The path that a file dialog's name box means, taken literally: Qt reads
+// double quotes there as a list of names ("a" "b"), and a name such as
+// it's a "test".lzh would become "test". `typed` is relative to `folder`
+// unless absolute.
+QString LiteralTypedPath(const QString &folder, const QString &typed);
 
 // The help viewer's executable, beside our own.
 QString HelpViewerPath();

@@ -1,6 +1,8 @@
 #include "startup/dispatch.h"
 
 #include "platform/process_info.h"
+
+#include <QFileInfo>
 #include "unlha32/dispatch/command_line.h"
 
 namespace tavnix {
@@ -34,6 +36,32 @@ QString FirstToken(const QString &commandLine) {
 QString ProposedArchiveName(const QString &firstToken) {
     const qsizetype dot = firstToken.indexOf(QLatin1Char('.'));
     return (dot < 0 ? firstToken : firstToken.left(dot)) + QStringLiteral(".lzh");
+}
+
+namespace {
+
+// The paths of a command line as the library reads them, made absolute and
+// clean so that two spellings of one path compare equal.
+QStringList InputPaths(const QString &commandLine) {
+    QStringList paths;
+    try {
+        for (const std::string &word : unlha32::SplitCommandLine(commandLine.toStdString()))
+            paths << QFileInfo(QString::fromStdString(word)).absoluteFilePath();
+    } catch (const unlha32::CommandLineError &) {
+        // A quote left open: the library refuses the line anyway.
+    }
+    return paths;
+}
+
+}  // namespace
+
+QString ArchiveNameApartFromInputs(const QString &proposed, const QString &commandLine) {
+    const QStringList inputs = InputPaths(commandLine);
+    const QString stem = proposed.endsWith(QStringLiteral(".lzh")) ? proposed.chopped(4) : proposed;
+    QString name = proposed;
+    for (int n = 2; inputs.contains(QFileInfo(name).absoluteFilePath()); ++n)
+        name = QStringLiteral("%1 (%2).lzh").arg(stem).arg(n);
+    return name;
 }
 
 QString PackCommand(const QString &chosenPath, const QString &commandLine) {

@@ -25,6 +25,11 @@ QString FirstToken(const QString &commandLine);
 // inside a folder name), then ".lzh".
 QString ProposedArchiveName(const QString &firstToken);
 
+// `proposed`, or where that is one of the paths on `commandLine` (packing
+// a.lzh would propose a.lzh itself), the first of "a (2).lzh", "a (3).lzh"...
+// that is none of them.
+QString ArchiveNameApartFromInputs(const QString &proposed, const QString &commandLine);
+
 // "A " + chosen path + " " + the whole command line; the chosen path goes in
 // double quotes when it holds a blank.
 QString PackCommand(const QString &chosenPath, const QString &commandLine);

@@ -9,7 +9,11 @@
 #include "platform/message_box.h"
 #include "platform/process_info.h"
 #include "resources/application_icon.h"
+#include "contents_window/extract_command.h"
+#include "contents_window/listing_parser.h"
 #include "startup/dispatch.h"
+
+#include <QDir>
 
 #include <cstdio>
 
@@ -33,8 +37,16 @@ int ReportUnavailable(const CodePageError &error) {
 
 int StatusOf(const ArchiverRun &run) {
     if (run.succeeded()) return ExitSuccess;
+    if (run.cancelledByUser()) return ExitCancelled;
     ReportArchiverFailure(run);
     return ExitArchiveFailed;
+}
+
+// True when a list holds at least one member: worth a window even after a
+// failure (a damaged archive's members that could be read).
+bool ListsAMember(QString listingText) {
+    const std::optional<QStringList> names = ParseListing(listingText);
+    return names.has_value() && !names->isEmpty();
 }
 
 }  // namespace
@@ -60,6 +72,7 @@ int StartupForm::Load(const QString &commandLine) {
 }
 
 int StartupForm::RunList() {
+    if (ArchiveText(CommandLine).trimmed().isEmpty() && !ChooseArchiveToList()) return ExitSuccess;
     ArchiverRun run;
     try {
         run = RunArchiver(CommandLine);
@@ -70,6 +83,8 @@ int StartupForm::RunList() {
     }
     ListingText = run.output;
     int status = StatusOf(run);
+    // Not an archive, not there, not readable: the message was all there is.
+    if (!run.succeeded() && !ListsAMember(ListingText)) return status;
     if (!showContentsWindow) {
         // Nobody can see a window: the list goes to standard output instead.
         std::fputs(ListingText.toLocal8Bit().constData(), stdout);
@@ -90,7 +105,7 @@ int StartupForm::RunExtract() {
 }
 
 int StartupForm::RunPack() {
-    commonDialog.fileName = ProposedArchiveName(FirstToken(CommandLine));
+    commonDialog.fileName = ArchiveNameApartFromInputs(ProposedArchiveName(FirstToken(CommandLine)), CommandLine);
     try {
         commonDialog.ShowSave();
     } catch (const CommonDialogError &error) {
@@ -111,6 +126,20 @@ int StartupForm::RunPack() {
     } catch (const CodePageError &error) {
         return ReportUnavailable(error);
     }
+}
+
+bool StartupForm::ChooseArchiveToList() {
+    commonDialog.fileName.clear();
+    commonDialog.initialDirectory = QDir::homePath();
+    try {
+        commonDialog.ShowOpen();
+    } catch (const CommonDialogError &error) {
+        if (error.number() == CancelErrorNumber) return false;
+        ShowMessage(QStringLiteral("書庫ファイルが指定されていません。\r\n") + QString::fromUtf8(error.what()));
+        return false;
+    }
+    CommandLine = QStringLiteral("L ") + QuoteCommandWord(commonDialog.fileName);
+    return true;
 }
 
 void StartupForm::RunNoArgument() {

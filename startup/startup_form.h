@@ -14,6 +14,7 @@ enum ExitStatus : int {
     ExitSuccess = 0,
     ExitArchiveFailed = 1,     // the library ran the command and reported a failure
     ExitArchiverUnavailable = 2,  // the library or one of its functions is missing
+    ExitCancelled = 3,         // the user stopped the work: not done, and no failure to report
 };
 
 class StartupForm : public QWidget {
@@ -37,6 +38,9 @@ private:
     int RunExtract();
     int RunPack();
     void RunNoArgument();
+    // Asks for the archive to list when the command line names none (the
+    // application menu's entry); false when the user chose none.
+    bool ChooseArchiveToList();
 };
 
 }  // namespace tavnix

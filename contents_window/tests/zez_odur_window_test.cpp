@@ -378,6 +378,16 @@ TEST_F(ZezOdurWindow, FailedExtractionIsReportedBeforeTheWindowCloses) {
     EXPECT_TRUE(window_->failed());
 }
 
+TEST_F(ZezOdurWindow, TheUsersCancelIsNotReportedAsAFailure) {
+    record_.nextRun = ArchiverRun{QStringLiteral("中止: a.txt : 途中で中止したため、展開していません。"), UNLHA32_CANCELLED};
+    Open();
+    ClickItem(0);
+    QTest::mouseClick(window_->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(record_.failures.isEmpty());
+    EXPECT_TRUE(window_->failed()) << "the work was not done: the status says so";
+}
+
 TEST_F(ZezOdurWindow, SettingsOpenTheLibraryDialogOverTheWindow) {
     ZezOdur &w = Open();
     QTest::keyClick(w.list(), Qt::Key_S, Qt::AltModifier);

@@ -50,6 +50,25 @@ TEST(ProposedArchiveName, ComesFromTheFirstTokenCutAtItsFirstDot) {
         EXPECT_EQ(ProposedArchiveName(FirstToken(QString::fromUtf8(c.commandLine))), QString::fromUtf8(c.proposal)) << c.commandLine;
 }
 
+// Packing an archive never proposes that archive itself as the new one.
+TEST(ArchiveNameApartFromInputs, ProposesNoFileBeingPacked) {
+    const struct {
+        const char *proposed;
+        const char *commandLine;
+        const char *name;
+    } cases[] = {
+        {"/d/a.lzh", "/d/a.txt", "/d/a.lzh"},
+        {"/d/a.lzh", "/d/a.lzh", "/d/a (2).lzh"},
+        {"/d/a.lzh", "/d/b.txt /d/./a.lzh \"/d/a (2).lzh\"", "/d/a (3).lzh"},
+        {"/d/my file.lzh", "\"/d/my file.lzh\"", "/d/my file (2).lzh"},
+        {"/d/a.lzh", "\"/d/a.lzh", "/d/a.lzh"},  // a quote left open: the library refuses it anyway
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ArchiveNameApartFromInputs(QString::fromUtf8(c.proposed), QString::fromUtf8(c.commandLine)),
+                  QString::fromUtf8(c.name))
+            << c.commandLine;
+}
+
 TEST(PackCommand, PassesEveryPathAfterTheChosenArchive) {
     EXPECT_EQ(PackCommand(QStringLiteral("C:\\D\\A.lzh"), QStringLiteral("C:\\D\\A.TXT C:\\D\\B.TXT")),
               QStringLiteral("A C:\\D\\A.lzh C:\\D\\A.TXT C:\\D\\B.TXT"));

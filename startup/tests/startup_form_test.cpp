@@ -90,20 +90,49 @@ TEST_F(StartupFormTest, NoArgumentsShowTheTwoLinesAndNameTheHelpFile) {
 }
 
 TEST_F(StartupFormTest, AFailedCommandIsReportedWithTheLibrarysOutputAndANonZeroStatus) {
+    const QString damagedList = QStringLiteral("header\r\n----------\r\n  a.txt 1\r\n----------\r\n 合計 1 個\r\n");
     const struct {
         const char *commandLine;
+        QString list;  // before the error
+        int result;
         int windows;
     } cases[] = {
-        {"E /a/broken.lzh", 0},
-        {"/a/x.txt", 0},
-        {"L /a/broken.lzh", 1},  // the window still opens
+        {"E /a/broken.lzh", {}, 1, 0},
+        {"/a/x.txt", {}, 1, 0},
+        // What a damaged archive still lists is worth the window...
+        {"L /a/broken.lzh", damagedList, 3, 1},
+        // ...a file that is no archive, or is not there, is not.
+        {"L /a/x.txt", {}, 3, 0},
+        {"L /a/missing.lzh", {}, 4, 0},
     };
     for (const auto &c : cases) {
-        library.SetReply("CRC が一致しません: x.txt\r\n", 1);
+        library.SetReply((c.list + QStringLiteral("CRC が一致しません: x.txt\r\n")).toStdString(), c.result);
         windowShown = 0;
         EXPECT_EQ(Load(QString::fromUtf8(c.commandLine)), ExitArchiveFailed) << c.commandLine;
         EXPECT_TRUE(said.contains(QStringLiteral("書庫の操作に失敗しました。\nCRC が一致しません: x.txt"))) << said.toStdString();
         EXPECT_EQ(windowShown, c.windows) << c.commandLine;
+    }
+}
+
+// The user's own stop is no failure to report, but the work was not done.
+TEST_F(StartupFormTest, TheUsersCancelEndsWithoutAFailureMessage) {
+    for (const char *commandLine : {"E /a/archive.lzh", "/a/x.txt"}) {
+        library.SetReply("中止しました。書庫 /a/x.lzh は作成していません。\r\n", 5);
+        EXPECT_EQ(Load(QString::fromUtf8(commandLine)), ExitCancelled) << commandLine;
+        EXPECT_FALSE(said.contains(QStringLiteral("失敗"))) << said.toStdString();
+    }
+}
+
+// From the application menu, "L" names no archive: one is asked for. With
+// no display to ask on, the message says so and nothing else happens.
+TEST_F(StartupFormTest, AListWithoutAnArchiveAsksForOneOrSaysThatNoneWasNamed) {
+    for (const char *commandLine : {"L", "L  "}) {
+        library.Reset();
+        windowShown = 0;
+        EXPECT_EQ(Load(QString::fromUtf8(commandLine)), ExitSuccess);
+        EXPECT_TRUE(said.contains(QStringLiteral("書庫ファイルが指定されていません"))) << said.toStdString();
+        EXPECT_EQ(library.CallCount(), 0u);
+        EXPECT_EQ(windowShown, 0);
     }
 }
 
