@@ -2,6 +2,7 @@
 // private X display with keys pressed by xdotool, or with no display at all.
 // It runs from a folder of its own beside the test double of the library.
 #include "tests/support/xvfb_session.h"
+#include "platform/process_info.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,64 @@ TEST_F(TavnixProcessTest, AcceptingThePackDialogPacksEveryNamedFileUnderThePropo
     EXPECT_EQ(Finish(), 0);
     EXPECT_EQ(QString::fromUtf8(CommandReceived(1)),
               QStringLiteral("A %1 %2 %3").arg(Path("a.lzh"), Path("a.txt"), Path("b.txt")));
+}
+
+// The name in the dialog's box is taken literally: Qt alone would read the
+// quotes as a list of names and pack into an archive called "test".
+TEST_F(TavnixProcessTest, ANameWithDoubleQuotesIsTheArchivesNameAsItStands) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
+    UseDouble();
+    const QString input = Path("it's a \"test\".txt");
+    QFile file(input);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Start({input}, x.Display());
+    const QString window = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(window.isEmpty()) << "no file dialog appeared";
+    x.PressKey(window, QStringLiteral("Return"));
+    EXPECT_EQ(Finish(), 0);
+    const QString archive = Path("it's a \"test\".lzh");
+    EXPECT_EQ(QString::fromUtf8(CommandReceived(1)),
+              QStringLiteral("A %1 %2").arg(QuoteCommandWord(archive), QuoteCommandWord(input)));
+}
+
+// Started from the application menu ("L" and nothing else): a file dialog
+// asks for the archive; the one chosen is listed, and cancel ends quietly.
+TEST_F(TavnixProcessTest, TheMenuEntryAsksForTheArchiveToList) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
+    UseDouble();
+    Script("reply", "header\r\n----------\r\n  a.txt 1\r\n----------\r\n");
+    QFile archive(Path("old.lzh"));
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.close();
+
+    Start({QStringLiteral("L")}, x.Display(), {{QStringLiteral("HOME"), folder.path()}});
+    QString dialog = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
+    x.PressKey(dialog, QStringLiteral("Escape"));
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(CommandReceived(1).isEmpty()) << "nothing is listed";
+    EXPECT_FALSE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("TAVNIX:"))) << "no message";
+
+    Start({QStringLiteral("L")}, x.Display(), {{QStringLiteral("HOME"), folder.path()}});
+    dialog = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(dialog.isEmpty()) << "no file dialog appeared";
+    x.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    x.Xdotool({QStringLiteral("type"), QStringLiteral("old.lzh")});  // the dialog starts in the home folder
+    x.PressKey(dialog, QStringLiteral("Return"));
+    QString contents;
+    for (int attempt = 0; attempt < 200 && contents.isEmpty(); ++attempt) {
+        if (!CommandReceived(1).isEmpty()) contents = x.WaitForWindow(process.processId());
+        else process.waitForFinished(50);
+    }
+    EXPECT_EQ(QString::fromUtf8(CommandReceived(1)), QStringLiteral("L ") + QuoteCommandWord(Path("old.lzh")));
+    ASSERT_FALSE(contents.isEmpty()) << "the contents window did not appear";
+    x.PressKey(contents, QStringLiteral("Escape"));
+    EXPECT_EQ(Finish(), 0);
 }
 
 TEST_F(TavnixProcessTest, ThePackFlowWithTheRealLibraryMakesAnArchiveOtherToolsRead) {

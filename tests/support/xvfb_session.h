@@ -34,7 +34,35 @@ public:
         }
         reason_ = QStringLiteral("no X display could be started");
     }
-    ~XvfbSession() { Stop(); }
+    ~XvfbSession() {
+        if (manager_.state() != QProcess::NotRunning) {
+            manager_.terminate();
+            if (!manager_.waitForFinished(5000)) manager_.kill();
+        }
+        Stop();
+    }
+
+    // Starts openbox on this display and returns once it manages the screen,
+    // as on a desktop; false when it is not installed or never took over.
+    bool StartWindowManager() {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        manager_.setProcessEnvironment(environment);
+        manager_.setStandardOutputFile(QProcess::nullDevice());
+        manager_.setStandardErrorFile(QProcess::nullDevice());
+        manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!manager_.waitForStarted()) return false;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            QProcess xprop;
+            xprop.setProcessEnvironment(environment);
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            xprop.waitForFinished(5000);
+            if (xprop.readAllStandardOutput().contains("window id")) return true;
+            if (manager_.waitForFinished(50)) return false;  // openbox gave up
+        }
+        return false;
+    }
 
     bool Ready() const { return !display_.isEmpty(); }
     QString Reason() const { return reason_; }
@@ -83,6 +111,7 @@ private:
     }
 
     QProcess server_;
+    QProcess manager_;
     QString display_;
     QString reason_;
 };
