@@ -17,8 +17,20 @@ QString WithoutListTable(const QString &output);
 // a list's table).
 QString ArchiverFailureText(const ArchiverRun &run);
 
-// The failure as a box shows it: a short output whole; a long one as its
-// summary (the library's last line), every line in the details.
+// The library's lines of members or files that failed ("失敗: name : cause"):
+// how many, and the reason that most of them share, with the first cause
+// that gave it.
+struct FailureCount {
+    int failed = 0;
+    QString commonestCause;
+    int commonestTimes = 0;
+    bool causeVaries = false;  // the same reason, told of different paths
+};
+FailureCount CountFailures(const QString &output);
+
+// The failure as a box shows it: a short output whole; a long one as how
+// many failed and why, then the library's last line (its totals), with
+// every line in the details.
 MessageText ArchiverFailureMessage(const ArchiverRun &run);
 
 // Shows ArchiverFailureText in a message box (or on standard error without a

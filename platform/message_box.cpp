@@ -4,12 +4,19 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QStringList>
 #include <cstdio>
 
 namespace tavnix {
 
 namespace {
+
+// The details area: room for about twenty lines of a member's path, and
+// still within a 640x480 screen with the box around it.
+constexpr int kDetailsWidth = 560;
+constexpr int kDetailsHeight = 280;
 
 QString OneLineBreak(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -32,7 +39,17 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageText &message) {
     // Messages hold paths and member names: never read as HTML.
     box->setTextFormat(Qt::PlainText);
     // The details area scrolls; the box itself stays the size of its summary.
-    if (!message.details.isEmpty()) box->setDetailedText(OneLineBreak(message.details));
+    if (!message.details.isEmpty()) {
+        box->setDetailedText(OneLineBreak(message.details));
+        if (auto *details = box->findChild<QTextEdit *>()) details->setMinimumSize(kDetailsWidth, kDetailsHeight);
+        // Once the details are open, Enter still closes the box: the button
+        // that opens them never becomes the default.
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+            auto *push = qobject_cast<QPushButton *>(button);
+            if (push != nullptr && box->buttonRole(push) != QMessageBox::AcceptRole) push->setAutoDefault(false);
+        }
+    }
+    box->setDefaultButton(QMessageBox::Ok);
     return box;
 }
 

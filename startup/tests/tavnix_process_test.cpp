@@ -167,6 +167,27 @@ TEST_F(TavnixProcessTest, TheMenuEntryAsksForTheArchiveToList) {
     EXPECT_EQ(Finish(), 0);
 }
 
+// 302 failed members: the box says how many and why, and with its details
+// opened from the keyboard, Enter still closes it.
+TEST_F(TavnixProcessTest, ALongFailureMessageClosesWithEnterWithItsDetailsOpen) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
+    UseDouble();
+    QByteArray reply;
+    for (int i = 0; i < 302; ++i) reply += "失敗: 会議資料（最終版）/ファイル" + QByteArray::number(i) + ".txt : CRC が一致しません\r\n";
+    reply += "0 個のファイルを展開しました。302 個は失敗しました。\r\n";
+    Script("reply", reply);
+    Script("result", "1");
+    Start({QStringLiteral("E"), Path("a.lzh")}, x.Display());
+    const QString box = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(box.isEmpty()) << "no message appeared";
+    x.PressKey(box, QStringLiteral("Tab"));    // to the details button
+    x.PressKey(box, QStringLiteral("space"));  // opens the details
+    x.PressKey(box, QStringLiteral("Return"));
+    EXPECT_EQ(Finish(), 1);
+}
+
 TEST_F(TavnixProcessTest, ThePackFlowWithTheRealLibraryMakesAnArchiveOtherToolsRead) {
     testing::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
