@@ -1,5 +1,8 @@
 #include "contents_window/extract_command.h"
 
+#include "platform/process_info.h"
+#include "unlha32/dispatch/command_line.h"
+
 namespace tavnix {
 
 namespace {
@@ -43,6 +46,24 @@ std::optional<QString> ExtractCommand(const QString &commandLine,
     const QString archive = ArchiveText(commandLine);
     return QStringLiteral("E") + archive + QLatin1Char(' ') + DirectoryText(archive, separator) +
            SelectionText(entries);
+}
+
+std::optional<QString> ExtractCommandInto(const QString &commandLine, const QString &folder,
+                                          const QList<ListEntry> &entries) {
+    if (entries.isEmpty()) return std::nullopt;
+    const QString directory = folder.endsWith(PathSeparator) ? folder : folder + PathSeparator;
+    return QStringLiteral("E") + ArchiveText(commandLine) + QLatin1Char(' ') + QuoteCommandWord(directory) +
+           SelectionText(entries);
+}
+
+QString DirectoryPath(const QString &directoryText) {
+    try {
+        const std::vector<std::string> words = unlha32::SplitCommandLine(directoryText.toStdString());
+        if (!words.empty()) return QString::fromStdString(words.front());
+    } catch (const unlha32::CommandLineError &) {
+        // A quote left open: the text as it stands.
+    }
+    return directoryText.trimmed();
 }
 
 }  // namespace tavnix

@@ -45,4 +45,12 @@ std::optional<QString> ExtractCommand(const QString &commandLine,
                                       const QList<ListEntry> &entries,
                                       QChar separator = PathSeparator);
 
+// The same into another folder (the archive's own takes no new files).
+std::optional<QString> ExtractCommandInto(const QString &commandLine, const QString &folder,
+                                          const QList<ListEntry> &entries);
+
+// The folder that DirectoryText names, as a path (quotes read as the
+// library reads them).
+QString DirectoryPath(const QString &directoryText);
+
 }  // namespace tavnix

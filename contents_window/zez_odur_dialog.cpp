@@ -165,7 +165,18 @@ void ZezOdur::Extract() {
         entries.append({item->text(), item->isSelected()});
     }
     // An empty list extracts nothing; the window closes all the same.
-    if (const std::optional<QString> command = ExtractCommand(commandLine_, entries)) {
+    std::optional<QString> command = ExtractCommand(commandLine_, entries);
+    if (command && services_.extractionFolder) {
+        const FolderChoice folder =
+            services_.extractionFolder(DirectoryPath(DirectoryText(ArchiveText(commandLine_))));
+        if (folder.kind == FolderChoice::Cancelled) return;  // the window stays: nothing was done
+        if (folder.kind == FolderChoice::NoDisplay) {
+            services_.showMessage(UnwritableFolderText(folder.folder));
+            return;
+        }
+        if (folder.kind == FolderChoice::Chosen) command = ExtractCommandInto(commandLine_, folder.folder, entries);
+    }
+    if (command) {
         setCursor(Qt::WaitCursor);
         ArchiverRun run;
         try {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "archiver/run_archiver.h"
+#include "platform/extraction_folder.h"
 
 #include <QString>
 
@@ -23,6 +24,9 @@ struct ZezOdurServices {
     std::function<void(const QString &text)> showMessage;
     // Tells the user that an archive command failed, with the library's output.
     std::function<void(const ArchiverRun &run)> reportFailure;
+    // Where extraction writes: the archive's folder, or one the user
+    // chooses when that takes no new files (ExtractionFolderFor).
+    std::function<FolderChoice(const QString &folder)> extractionFolder;
 };
 
 }  // namespace tavnix

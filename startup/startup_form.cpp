@@ -6,6 +6,7 @@
 #include "archiver/module_strings.h"
 #include "archiver/run_archiver.h"
 #include "platform/display.h"
+#include "platform/extraction_folder.h"
 #include "platform/message_box.h"
 #include "platform/process_info.h"
 #include "resources/application_icon.h"
@@ -14,6 +15,9 @@
 #include "startup/dispatch.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include "unlha32/dispatch/command_line.h"
 
 #include <cstdio>
 
@@ -47,6 +51,18 @@ int StatusOf(const ArchiverRun &run) {
 bool ListsAMember(QString listingText) {
     const std::optional<QStringList> names = ParseListing(listingText);
     return names.has_value() && !names->isEmpty();
+}
+
+// The archive of an "E" command line that names nothing else (the file
+// manager's "extract here"); nothing for any other line.
+std::optional<QString> OnlyArchiveOf(const QString &commandLine) {
+    try {
+        const std::vector<std::string> words = unlha32::SplitCommandLine(commandLine.toStdString());
+        if (words.size() == 2) return QString::fromStdString(words[1]);
+    } catch (const unlha32::CommandLineError &) {
+        // The library says what is wrong with the line.
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -95,8 +111,20 @@ int StartupForm::RunList() {
 }
 
 int StartupForm::RunExtract() {
+    QString command = CommandLine;
+    // "E archive" writes beside the archive; where that folder takes no new
+    // files (a CD-ROM, a read-only share), the user picks another.
+    if (const std::optional<QString> archive = OnlyArchiveOf(CommandLine)) {
+        const FolderChoice folder = ExtractionFolderFor(QFileInfo(*archive).absolutePath());
+        switch (folder.kind) {
+        case FolderChoice::AsIs: break;
+        case FolderChoice::Chosen: command += QLatin1Char(' ') + QuoteCommandWord(folder.folder + QLatin1Char('/')); break;
+        case FolderChoice::Cancelled: return ExitCancelled;
+        case FolderChoice::NoDisplay: ShowMessage(UnwritableFolderText(folder.folder)); return ExitArchiveFailed;
+        }
+    }
     try {
-        return StatusOf(RunArchiver(CommandLine));
+        return StatusOf(RunArchiver(command));
     } catch (const ArchiverUnavailable &error) {
         return ReportUnavailable(error);
     } catch (const CodePageError &error) {

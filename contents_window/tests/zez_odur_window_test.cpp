@@ -317,6 +317,39 @@ TEST_F(ZezOdurWindow, AltEInTheListExtractsTheSelection) {
     EXPECT_FALSE(w.failed());
 }
 
+// Where the archive's folder takes no new files, the folder the user
+// chooses gets the members; choosing none leaves the window open, with
+// nothing done.
+TEST_F(ZezOdurWindow, AnArchiveInAReadOnlyFolderExtractsWhereTheUserChooses) {
+    QStringList asked;
+    FolderChoice answer{FolderChoice::Chosen, QStringLiteral("/home/u/my files")};
+    window_ = std::make_unique<ZezOdur>([&] {
+        ZezOdurServices services = Services();
+        services.extractionFolder = [&](const QString &folder) {
+            asked.append(folder);
+            return answer;
+        };
+        return services;
+    }());
+    QString listing = Listing;
+    window_->Load(Command, listing);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+
+    answer.kind = FolderChoice::Cancelled;
+    ClickItem(3);
+    QTest::mouseClick(window_->okButton(), Qt::LeftButton);
+    EXPECT_FALSE(Closed()) << "no folder chosen: the window stays";
+    EXPECT_TRUE(record_.commands.isEmpty());
+
+    answer.kind = FolderChoice::Chosen;
+    QTest::mouseClick(window_->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("/tmp/書庫/"), QStringLiteral("/tmp/書庫/")}));
+    ASSERT_EQ(record_.commands.size(), 1);
+    EXPECT_EQ(record_.commands[0].toStdString(), "E /tmp/書庫/test.lzh \"/home/u/my files/\" alpha.txt");
+}
+
 TEST_F(ZezOdurWindow, ExtractWithNothingSelectedNamesNoMembers) {
     Open();
     QTest::mouseClick(window_->okButton(), Qt::LeftButton);

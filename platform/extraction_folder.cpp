@@ -1,0 +1,46 @@
+#include "platform/extraction_folder.h"
+
+#include "platform/display.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+
+#include <unistd.h>
+
+namespace tavnix {
+
+bool FolderTakesNewFiles(const QString &folder) {
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    return ::access(path.constData(), W_OK | X_OK) == 0;
+}
+
+QString AskForExtractionFolder(const QString &unwritable) {
+    if (!HasDisplay()) return {};
+    QFileDialog dialog(nullptr, QStringLiteral("展開先のフォルダーを選んでください (%1 には書き込めません)").arg(unwritable),
+                       QDir::homePath());
+    dialog.setObjectName(QStringLiteral("ExtractionFolderDialog"));
+    // Qt's own dialog: the same on every desktop, in the program's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+FolderChoice ExtractionFolderFor(const QString &folder, const FolderAsker &ask,
+                                 const std::function<bool(const QString &)> &takesNewFiles) {
+    if (takesNewFiles(folder)) return {FolderChoice::AsIs, folder};
+    if (!HasDisplay()) return {FolderChoice::NoDisplay, folder};
+    const QString chosen = ask(folder);
+    if (chosen.isEmpty()) return {FolderChoice::Cancelled, folder};
+    return {FolderChoice::Chosen, chosen};
+}
+
+QString UnwritableFolderText(const QString &folder) {
+    return QStringLiteral("書庫のあるフォルダー %1 にはファイルを作れません (読み込み専用の場所か、書き込む権限がありません)。\r\n"
+                          "展開先のフォルダーを選ぶには画面が必要です。unlha E 書庫 展開先/ で展開先を指定できます。")
+        .arg(folder);
+}
+
+}  // namespace tavnix

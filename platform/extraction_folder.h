@@ -1,0 +1,39 @@
+// Where an extraction can write: the archive's own folder when it takes new
+// files; else (a CD-ROM, a read-only mount or share) a folder the user
+// chooses.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace tavnix {
+
+// True when this process may create files in `folder` (read-only file
+// systems and folders of other users say no, even to root for the first).
+bool FolderTakesNewFiles(const QString &folder);
+
+struct FolderChoice {
+    enum Kind {
+        AsIs,       // the folder takes new files
+        Chosen,     // it does not; the user chose `folder` instead
+        Cancelled,  // it does not; the user chose none
+        NoDisplay,  // it does not, and nobody can be asked
+    };
+    Kind kind = AsIs;
+    QString folder;
+};
+
+// Asks for a folder to extract into, in Japanese, starting in the user's
+// home; empty when the user chose none. `unwritable` is named in the title.
+using FolderAsker = std::function<QString(const QString &unwritable)>;
+QString AskForExtractionFolder(const QString &unwritable);
+
+// `folder` as it is when it takes new files; else what `ask` gives.
+FolderChoice ExtractionFolderFor(const QString &folder, const FolderAsker &ask = AskForExtractionFolder,
+                                 const std::function<bool(const QString &)> &takesNewFiles = FolderTakesNewFiles);
+
+// The message when nobody can be asked.
+QString UnwritableFolderText(const QString &folder);
+
+}  // namespace tavnix
