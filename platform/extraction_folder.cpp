@@ -8,11 +8,16 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace tavnix {
 
 bool FolderTakesNewFiles(const QString &folder) {
     const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
-    return ::access(path.constData(), W_OK | X_OK) == 0;
+    if (::access(path.constData(), W_OK | X_OK) == 0) return true;
+    // Only a folder that refuses counts: one that is not there is the
+    // library's to create or to report.
+    return errno != EACCES && errno != EROFS && errno != EPERM;
 }
 
 QString AskForExtractionFolder(const QString &unwritable) {

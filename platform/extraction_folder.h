@@ -9,8 +9,9 @@
 
 namespace tavnix {
 
-// True when this process may create files in `folder` (read-only file
-// systems and folders of other users say no, even to root for the first).
+// False when `folder` refuses this process new files (a read-only file
+// system, even to root; a folder of another user). A folder that is not
+// there is not refusing: whoever writes there creates it or says why.
 bool FolderTakesNewFiles(const QString &folder);
 
 struct FolderChoice {

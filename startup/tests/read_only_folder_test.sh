@@ -60,7 +60,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v ope
   export DISPLAY=":$number"
   openbox --sm-disable >/dev/null 2>&1 &
   for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.05; done
-  as_user env DISPLAY="$DISPLAY" "$WORK/bin/tavnix" E "$WORK/cdrom/disc.lzh" >"$WORK/out" 2>&1 &
+  as_user env -u QT_QPA_PLATFORM DISPLAY="$DISPLAY" "$WORK/bin/tavnix" E "$WORK/cdrom/disc.lzh" >"$WORK/out" 2>&1 &
   tavnix=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name "展開先のフォルダー" | head -n1 || true)
   if [ -n "$window" ]; then

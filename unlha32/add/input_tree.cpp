@@ -11,6 +11,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "unlha32/base/printable_text.h"
 #include "unlha32/format/name_charset.h"
 #include "unlha32/platform/file_io.h"
 #include "unlha32/platform/folder_walk.h"
@@ -207,18 +208,20 @@ private:
         return names;
     }
 
-    // A later path with the same member name replaces the earlier entry, as
-    // adding the two one after the other would.
+    // Two paths that would be stored under one name: the archive could hold
+    // only one of them, so neither is silently dropped; the pack fails and
+    // says which (the same file named twice is simply taken once).
     void Push(InputEntry entry) {
         auto [it, inserted] = index_.try_emplace(entry.name, list_.entries.size());
-        if (!inserted) {
-            InputEntry &old = list_.entries[it->second];
-            list_.notes.push_back("注意: " + Display(old.path) + " と " + Display(entry.path) +
-                                  " は書庫の中で同じ名前になるため、後のものを入れます。");
-            old = std::move(entry);
+        if (inserted) {
+            list_.entries.push_back(std::move(entry));
             return;
         }
-        list_.entries.push_back(std::move(entry));
+        const InputEntry &old = list_.entries[it->second];
+        if (old.st.st_dev == entry.st.st_dev && old.st.st_ino == entry.st.st_ino) return;
+        list_.failures.push_back(Display(old.path) + " と " + Display(entry.path) + " : 書庫の中で同じ名前 " +
+                                 PrintableText(entry.name) +
+                                 " になるため、両方は入れられません (二つを含むフォルダーを指定してください)。");
     }
 
     void Fail(const std::string &path, std::string_view what, int error) {

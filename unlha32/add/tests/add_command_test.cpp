@@ -134,23 +134,36 @@ TEST(AddCommand, StoresEachPathRelativeToItsOwnParent) {
                                                           "f.txt"}));
 }
 
-// Two paths that give one member name: the later one is packed, with a note.
-// A fifo inside a folder is left out with a note; the rest is packed.
-TEST(AddCommand, ClashingNamesAndSpecialFilesInFoldersAreNoted) {
+// Two paths that give one member name: the archive could hold only one, so
+// the pack fails naming both and changes nothing; the same file named twice
+// goes in once.
+TEST(AddCommand, ClashingNamesFailTheWholePackAndTheSameFileTwiceIsOne) {
     TempDir dir;
-    ASSERT_EQ(Shell("mkdir " + dir / "one " + dir / "two " + dir / "in && mkfifo " + dir / "in/fifo"), 0);
+    ASSERT_EQ(Shell("mkdir " + dir / "one " + dir / "two"), 0);
     WriteFile(dir / "one/f.txt", "first");
     WriteFile(dir / "two/f.txt", "second");
+    const std::string archive = dir / "x.lzh";
+    std::string output;
+    EXPECT_EQ(Pack({archive, dir / "one/f.txt", dir / "two/f.txt"}, {}, &output), 1) << output;
+    EXPECT_NE(output.find(dir / "one/f.txt" + " と " + dir / "two/f.txt" + " : 書庫の中で同じ名前 f.txt になるため"),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(Exists(archive)) << "nothing is made from a pack that would drop a file";
+
+    EXPECT_EQ(Pack({archive, dir / "one/f.txt", dir / "one/../one/f.txt"}, {}, &output), 0) << output;
+    EXPECT_EQ(NamesOf(archive), std::vector<std::string>{"f.txt"});
+}
+
+// A fifo inside a folder is left out with a note; the rest is packed.
+TEST(AddCommand, SpecialFilesInFoldersAreNoted) {
+    TempDir dir;
+    ASSERT_EQ(Shell("mkdir " + dir / "in && mkfifo " + dir / "in/fifo"), 0);
     WriteFile(dir / "in/a.txt", "a");
     const std::string archive = dir / "x.lzh";
     std::string output;
-    ASSERT_EQ(Pack({archive, dir / "one/f.txt", dir / "two/f.txt", dir / "in"}, {}, &output), 0) << output;
-    EXPECT_NE(output.find("同じ名前になるため"), std::string::npos) << output;
+    ASSERT_EQ(Pack({archive, dir / "in"}, {}, &output), 0) << output;
     EXPECT_NE(output.find("in/fifo は通常のファイルでもフォルダでもない"), std::string::npos) << output;
-    EXPECT_EQ(NamesOf(archive), (std::vector<std::string>{"f.txt", "in", "in/a.txt"}));
-    ASSERT_EQ(mkdir((dir / "x").c_str(), 0755), 0);
-    ASSERT_EQ(test::Run("E " + archive + " " + dir / "x/").result, 0);
-    EXPECT_EQ(Slurp(dir / "x/f.txt"), "second");
+    EXPECT_EQ(NamesOf(archive), (std::vector<std::string>{"in", "in/a.txt"}));
 }
 
 TEST(AddCommand, SymbolicLinksAreStoredNotFollowed) {
