@@ -15,10 +15,21 @@ foreach(source tavnix.1 unlha.1 tavnix-integrate.1 changelog)
     VERBATIM)
   list(APPEND tavnix_packaging_files ${TAVNIX_PACKAGING_STAGING}/${source}.gz)
 endforeach()
+# The same pages in Japanese, the program's own language (man -L ja tavnix).
+file(MAKE_DIRECTORY ${TAVNIX_PACKAGING_STAGING}/ja)
+foreach(page tavnix.1 unlha.1 tavnix-integrate.1)
+  add_custom_command(OUTPUT ${TAVNIX_PACKAGING_STAGING}/ja/${page}.gz
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/ja/${page} > ${TAVNIX_PACKAGING_STAGING}/ja/${page}.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/ja/${page}
+    VERBATIM)
+  list(APPEND tavnix_packaging_files ${TAVNIX_PACKAGING_STAGING}/ja/${page}.gz)
+  list(APPEND tavnix_japanese_pages ${TAVNIX_PACKAGING_STAGING}/ja/${page}.gz)
+endforeach()
 add_custom_target(tavnix_packaging_files ALL DEPENDS ${tavnix_packaging_files})
 
 install(FILES ${TAVNIX_PACKAGING_STAGING}/tavnix.1.gz ${TAVNIX_PACKAGING_STAGING}/unlha.1.gz
   ${TAVNIX_PACKAGING_STAGING}/tavnix-integrate.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${tavnix_japanese_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${TAVNIX_PACKAGING_STAGING}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -11,6 +11,9 @@
 #            per-user ones (Nautilus scripts, Thunar custom actions).
 #   open:    on a private X display, xdg-open on a .lzh opens the contents
 #            window and extracts nothing.
+#   default: on a desktop where another archiver is the default for .lzh
+#            files, `tavnix-integrate default` makes TAVNIX the one that gio
+#            and xdg-open pick, in a fresh XDG environment.
 # Exits 77 (skipped) where a tool it needs is missing.
 set -euo pipefail
 part=$1 build=$2 cmake=$3
@@ -313,13 +316,42 @@ check_quoting() {
   done
 }
 
+check_default() {
+  command -v gio >/dev/null || skip "gio is not installed"
+  local home="$tmp/home" data="$tmp/data" config="$tmp/config"
+  mkdir -p "$home" "$data/applications" "$config"
+  # Another archiver, installed and made the default, as file-roller is on
+  # a GNOME desktop.
+  printf '[Desktop Entry]\nType=Application\nName=Other\nExec=true %%f\nMimeType=application/x-lha;application/x-lzh-compressed;\n' \
+    >"$data/applications/other-archiver.desktop"
+  printf '[Default Applications]\napplication/x-lha=other-archiver.desktop\ntext/plain=mine.desktop\n' >"$config/mimeapps.list"
+  local as_user=(env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 XDG_DATA_HOME="$data"
+    XDG_CONFIG_HOME="$config" XDG_DATA_DIRS="$prefix/share:/usr/share")
+  local said
+  said=$("${as_user[@]}" gio mime application/x-lha | sed -n 1p)
+  [[ $said == *other-archiver.desktop* ]] || fail "the other archiver is not the default to begin with: $said"
+  "${as_user[@]}" "$prefix/bin/tavnix-integrate" default >"$tmp/default.log" 2>&1 ||
+    fail "tavnix-integrate default failed: $(cat "$tmp/default.log")"
+  local type
+  for type in application/x-lha application/x-lzh-compressed; do
+    said=$("${as_user[@]}" gio mime "$type" | sed -n 1p)
+    [[ $said == *tavnix.desktop* ]] || fail "after tavnix-integrate default, $type opens with: $said"
+  done
+  if command -v xdg-mime >/dev/null; then
+    [ "$("${as_user[@]}" xdg-mime query default application/x-lha)" = tavnix.desktop ] ||
+      fail "xdg-mime says: $("${as_user[@]}" xdg-mime query default application/x-lha)"
+  fi
+  grep -qxF 'text/plain=mine.desktop' "$config/mimeapps.list" || fail "the user's other defaults were lost: $(cat "$config/mimeapps.list")"
+}
+
 case "$part" in
+  default) prefix="$tmp/prefix"; install_prefix; check_default ;;  # xdg-mime splits paths at blanks
   program) install_prefix; check_program ;;
   entries) install_prefix; check_entries ;;
   quoting) check_quoting ;;
   actions) install_prefix; check_actions ;;
   open) prefix="$tmp/prefix"; install_prefix; check_open ;;  # xdg-mime splits paths at blanks
-  *) echo "usage: $0 program|entries|quoting|actions|open BUILD_DIR CMAKE" >&2; exit 2 ;;
+  *) echo "usage: $0 program|entries|quoting|actions|open|default BUILD_DIR CMAKE" >&2; exit 2 ;;
 esac
 [ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "ok: $part"

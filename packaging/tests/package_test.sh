@@ -31,13 +31,22 @@ for f in /usr/bin/tavnix /usr/bin/unlha /usr/bin/tavnix-integrate /usr/lib/tavni
          /usr/share/applications/tavnix-pack.desktop /usr/share/kio/servicemenus/tavnix-extract-here.desktop \
          /usr/share/kio/servicemenus/tavnix-pack.desktop /usr/share/nemo/actions/tavnix-extract.nemo_action \
          /usr/share/nemo/actions/tavnix-pack.nemo_action /usr/share/icons/hicolor/32x32/apps/tavnix.png \
-         /usr/share/man/man1/tavnix.1.gz /usr/share/man/man1/unlha.1.gz /usr/share/doc/tavnix/copyright; do
+         /usr/share/man/man1/tavnix.1.gz /usr/share/man/man1/unlha.1.gz /usr/share/doc/tavnix/copyright \
+         /usr/share/man/ja/man1/tavnix.1.gz /usr/share/man/ja/man1/unlha.1.gz \
+         /usr/share/man/ja/man1/tavnix-integrate.1.gz; do
   grep -qxF "$f" "$tmp/files" || fail "the package lacks $f"
 done
 ! grep -v '^/usr/' "$tmp/files" | grep -q . || fail "files outside /usr: $(grep -v '^/usr/' "$tmp/files")"
 dpkg-deb -x "$deb" "$tmp/root"
 grep -qx 'Exec=/usr/bin/tavnix L %f' "$tmp/root/usr/share/applications/tavnix.desktop" || fail "tavnix.desktop does not run /usr/bin/tavnix"
 zcat "$tmp/root/usr/share/man/man1/unlha.1.gz" | grep -q '^\.TH UNLHA 1' || fail "unlha(1) is no manual page"
+# The Japanese pages are what `man -L ja` finds, and read as Japanese.
+if command -v man >/dev/null; then
+  found=$(MANPATH="$tmp/root/usr/share/man" man -L ja -w tavnix 2>/dev/null || true)
+  [ "$found" = "$tmp/root/usr/share/man/ja/man1/tavnix.1.gz" ] || fail "man -L ja finds $found"
+  shown=$(MANPATH="$tmp/root/usr/share/man" LANG=ja_JP.UTF-8 MANWIDTH=80 man -L ja tavnix 2>"$tmp/man.log" | col -b || true)
+  [[ $shown == *終了ステータス* ]] || fail "man -L ja tavnix: $(cat "$tmp/man.log") $shown"
+fi
 
 # Its dependencies: what the programs link to, found by dpkg-shlibdeps.
 depends=$(dpkg-deb -f "$deb" Depends)
