@@ -563,7 +563,7 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
     }
     for (const std::string &unused : selector.Unused()) {
         ++failed;
-        out.Line("失敗: " + ShownText(unused) + " : 書庫にこの名前のファイルはありません。");
+        out.Line("失敗: " + unused + " : 書庫にこの名前のファイルはありません。");
     }
     if (!readFailure.empty()) out.Line("失敗: 書庫を最後まで読めません: " + readFailure);
     progress.End();

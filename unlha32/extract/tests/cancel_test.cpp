@@ -20,10 +20,11 @@ TEST(ExtractCancel, StopsInTheMemberInWorkAndLeavesNothingPartial) {
     const std::string big(120u << 20, 'c');  // long enough to be in work when the stop comes
     test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "a.txt", .data = "first"},
                                                  {.name = "b.txt", .data = "second"},
-                                                 {.name = "c.bin", .data = big},
+                                                 {.name = "c big.bin", .data = big},
                                                  {.name = "d.txt", .data = "after"}}));
-    // The stop comes as soon as the big member is the one in work.
-    test::ProgressProbe probe([](const ProgressReport &r) { return r.member == "c.bin"; });
+    // The stop comes as soon as the big member is the one in work: the
+    // progress names it as it is, blank and all.
+    test::ProgressProbe probe([](const ProgressReport &r) { return r.member == "c big.bin"; });
     Progress progress(&probe, probe.Clock());
     KeepExistingFiles prompt;
     CommandOutput out;
