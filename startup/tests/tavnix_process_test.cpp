@@ -188,6 +188,45 @@ TEST_F(TavnixProcessTest, ALongFailureMessageClosesWithEnterWithItsDetailsOpen) 
     EXPECT_EQ(Finish(), 1);
 }
 
+// The user's own cancel, in the overwrite question, with real keys: the
+// program ends at once with the status of a stop, and no failure box waits
+// for an OK.
+TEST_F(TavnixProcessTest, CancellingTheOverwriteQuestionEndsWithoutAFailureBox) {
+    testing::XvfbSession x;
+    if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
+    ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
+    QDir().mkpath(Path("in"));
+    for (const char *name : {"in/first.txt", "in/second.txt"}) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral(TAVNIX_BIN_DIR "/unlha"),
+                                {QStringLiteral("A"), Path("a.lzh"), Path("in/first.txt"), Path("in/second.txt")}),
+              0);
+    QFile there(Path("first.txt"));  // already beside the archive: the question comes
+    ASSERT_TRUE(there.open(QIODevice::WriteOnly));
+    there.write("mine");
+    there.close();
+    process.setProgram(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("DISPLAY"), x.Display());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config"));  // the defaults: existing files are asked about
+    process.setProcessEnvironment(environment);
+    process.setArguments({QStringLiteral("E"), Path("a.lzh")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    const QString question = x.WaitForWindow(process.processId());
+    ASSERT_FALSE(question.isEmpty()) << "no overwrite question appeared";
+    x.PressKey(question, QStringLiteral("Escape"));
+    EXPECT_EQ(Finish(), 3) << "the status of the user's stop";
+    QFile kept(Path("first.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("mine"));
+    EXPECT_FALSE(QFile::exists(Path("second.txt"))) << "nothing after the cancel";
+}
+
 TEST_F(TavnixProcessTest, ThePackFlowWithTheRealLibraryMakesAnArchiveOtherToolsRead) {
     testing::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
