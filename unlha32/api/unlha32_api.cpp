@@ -1,4 +1,4 @@
-// The library's C interface: the three functions that programs look up by
+// The library's C interface: the functions that programs look up by
 // name. Nothing thrown inside ever crosses this boundary.
 #include "unlha32/api/unlha32.h"
 

@@ -12,15 +12,8 @@ namespace unlha32 {
 
 class CommandOutput {
 public:
-    CommandOutput() = default;
-    // Keeps at most about `limit` bytes: what the caller's buffer cannot
-    // hold is not worth memory (a line in the caller's character set is
-    // never longer than in UTF-8).
-    explicit CommandOutput(std::size_t limit) : limit_(limit) {}
-
     // Every line passes here, so nothing in it runs on a terminal.
     void Line(std::string_view utf8) {
-        if (text_.size() >= limit_) return;
         text_.append(PrintableText(utf8));
         text_.append("\r\n");
     }
@@ -28,7 +21,6 @@ public:
 
 private:
     std::string text_;
-    std::size_t limit_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace unlha32
