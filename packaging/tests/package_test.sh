@@ -41,7 +41,7 @@ dpkg-deb -x "$deb" "$tmp/root"
 grep -qx 'Exec=/usr/bin/tavnix L %f' "$tmp/root/usr/share/applications/tavnix.desktop" || fail "tavnix.desktop does not run /usr/bin/tavnix"
 zcat "$tmp/root/usr/share/man/man1/unlha.1.gz" | grep -q '^\.TH UNLHA 1' || fail "unlha(1) is no manual page"
 # The Japanese pages are what `man -L ja` finds, and read as Japanese.
-if command -v man >/dev/null; then
+if command -v man >/dev/null && command -v col >/dev/null; then
   found=$(MANPATH="$tmp/root/usr/share/man" man -L ja -w tavnix 2>/dev/null || true)
   [ "$found" = "$tmp/root/usr/share/man/ja/man1/tavnix.1.gz" ] || fail "man -L ja finds $found"
   shown=$(MANPATH="$tmp/root/usr/share/man" LANG=ja_JP.UTF-8 MANWIDTH=80 man -L ja tavnix 2>"$tmp/man.log" | col -b || true)
