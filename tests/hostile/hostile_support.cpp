@@ -9,7 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "unlha32/dispatch/command_line.h"
 #include "unlha32/dispatch/run_command.h"
+#include "unlha32/extract/extract_command.h"
+#include "unlha32/pipeline/failure_words.h"
 
 namespace fs = std::filesystem;
 
@@ -61,9 +64,17 @@ std::string ReadFile(const std::string &path) {
 Outcome RunLine(const std::string &commandLine, const unlha32::LibrarySettings &settings) {
     unlha32::KeepExistingFiles keep;
     unlha32::CommandOutput out;
-    int result = static_cast<int>(unlha32::RunCommand(commandLine, keep, out, settings));
-    return {result, out.Text()};
+    const unlha32::ParsedCommand command = unlha32::ParseCommand(commandLine);
+    if (command.letter != 'E') return {static_cast<int>(unlha32::RunCommand(commandLine, keep, out, settings)), out.Text()};
+    // "E" as the dispatcher runs it, on a disk of a known size.
+    const unlha32::Result result = unlha32::SayingFailures(out, [&] {
+        unlha32::ExtractOptions options{settings.existingFiles, settings.keepFolders, PlentyOfSpace};
+        return unlha32::ExtractArchive(unlha32::ParseExtractArguments(command.args), keep, out, options);
+    });
+    return {static_cast<int>(result), out.Text()};
 }
+
+std::optional<std::uint64_t> PlentyOfSpace(int) { return kPlentyOfSpace; }
 
 namespace {
 

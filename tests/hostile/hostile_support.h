@@ -2,6 +2,7 @@
 // archive, a folder `outside/` that nothing may touch, and the target `t/`.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,7 +45,13 @@ struct Outcome {
 };
 // One command line through the library's dispatcher, as `settings` say
 // (by default existing files are kept: nobody is asked).
+// Runs a command line as the dispatcher does; "E" meets a file system with
+// kPlentyOfSpace free bytes, whatever the machine's disk holds.
 Outcome RunLine(const std::string &commandLine, const unlha32::LibrarySettings &settings = {});
+
+// 1 TiB: more than any honest test archive declares, less than a bomb's.
+inline constexpr std::uint64_t kPlentyOfSpace = std::uint64_t{1} << 40;
+std::optional<std::uint64_t> PlentyOfSpace(int folderFd);
 
 // How much more memory (KiB) the process held at its peak during `run` than
 // before it, or nothing where the system cannot say (no /proc, Linux < 4.0).

@@ -491,8 +491,9 @@ std::uint64_t DeclaredBytes(const std::string &archivePath, MemberSelector &sele
 // cannot fit in the free space of the target's file system (a few bytes of
 // archive can declare terabytes). Declared sizes can lie the other way too:
 // a full disk during the extraction is still met file by file.
-std::optional<std::string> SpaceRefusal(std::uint64_t needed, const TargetDirectory &target) {
-    const std::optional<std::uint64_t> free = FreeBytes(target.RootFd());
+std::optional<std::string> SpaceRefusal(std::uint64_t needed, const TargetDirectory &target,
+                                        const ExtractOptions &options) {
+    const std::optional<std::uint64_t> free = options.freeBytes ? options.freeBytes(target.RootFd()) : std::nullopt;
     if (!free) return std::nullopt;
     if (needed <= *free) return std::nullopt;
     return "失敗: 展開先の空き容量が足りません (必要 " + std::to_string(needed) + " バイト、空き " +
@@ -525,7 +526,7 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
     const std::string directory = arguments.directory ? *arguments.directory : ArchiveDirectory(arguments.archive);
     TargetDirectory target(directory);
     const std::uint64_t declared = DeclaredBytes(arguments.archive, selector, patterns.empty(), locale);
-    if (std::optional<std::string> refusal = SpaceRefusal(declared, target)) {
+    if (std::optional<std::string> refusal = SpaceRefusal(declared, target, options)) {
         out.Line(*refusal);
         return Result::kFailed;
     }

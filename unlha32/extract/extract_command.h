@@ -16,7 +16,12 @@
 #include "unlha32/pipeline/command_output.h"
 #include "unlha32/pipeline/progress.h"
 #include "unlha32/extract/overwrite_question.h"
+#include "unlha32/platform/file_io.h"
 #include "unlha32/settings/library_settings.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace unlha32 {
 
@@ -28,6 +33,10 @@ struct ExtractOptions {
     // false: every file and link goes straight into the target folder and
     // folder entries make nothing.
     bool keepFolders = true;
+    // The free bytes of the file system that holds the open folder given:
+    // the real one's, or what a test says (no test depends on the disk of
+    // the machine it runs on).
+    std::function<std::optional<std::uint64_t>(int folderFd)> freeBytes = FreeBytes;
 };
 
 // `arguments` in the caller's character set (file-system paths stay bytes;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "unlha32/api/unlha32.h"
+#include "unlha32/extract/extract_command.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace unlha32 {
@@ -53,6 +54,33 @@ TEST(ExtractCommand, ExtractsEverythingWithFoldersModesAndTimes) {
     ASSERT_EQ(lstat((dir / "t/sub/link").c_str(), &st), 0);  // the link's own time
     EXPECT_EQ(st.st_mtime, 1100000000);
     EXPECT_TRUE(Contains(r.output, "4 個のファイルを展開しました")) << r.output;
+}
+
+// The declared sizes are held against the free space of the target's file
+// system before anything is written; the space is the test's, not the disk's.
+TEST(ExtractCommand, DeclaredSizesBeyondTheFreeSpaceAreRefusedBeforeAnyWrite) {
+    TempDir dir;
+    test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "a.txt", .data = std::string(60, 'a')},
+                                                 {.name = "b.txt", .data = std::string(40, 'b')}}));
+    struct Case {
+        std::optional<std::uint64_t> free;
+        Result result;
+    };
+    for (const Case &c : {Case{99, Result::kFailed}, Case{100, Result::kSuccess}, Case{std::nullopt, Result::kSuccess}}) {
+        SCOPED_TRACE(c.free ? std::to_string(*c.free) : "unknown");
+        const std::string target = dir / ("t" + std::to_string(c.free.value_or(0)) + "/");
+        ExtractOptions options;
+        options.freeBytes = [&](int) { return c.free; };
+        KeepExistingFiles prompt;
+        CommandOutput out;
+        EXPECT_EQ(ExtractArchive({dir / "a.lzh", target, {}}, prompt, out, options), c.result) << out.Text();
+        if (c.result == Result::kFailed) {
+            EXPECT_TRUE(Contains(out.Text(), "空き容量が足りません (必要 100 バイト、空き 99 バイト)")) << out.Text();
+            EXPECT_TRUE(test::TreeOf(target).empty()) << "nothing is written";
+        } else {
+            EXPECT_EQ(test::ReadFile(target + "b.txt"), std::string(40, 'b'));
+        }
+    }
 }
 
 TEST(ExtractCommand, WithoutADirectoryWritesBesideTheArchive) {
