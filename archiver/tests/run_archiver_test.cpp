@@ -98,7 +98,7 @@ TEST_F(RunArchiverTest, TheLibrarysResultReachesTheCaller) {
 }
 
 TEST_F(RunArchiverTest, JapaneseCrossesAsShiftJisUnderAShiftJisCodePage) {
-    if (std::setlocale(LC_ALL, "ja_JP.SJIS") == nullptr) GTEST_SKIP() << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
+    ASSERT_NE(std::setlocale(LC_ALL, "ja_JP.SJIS"), nullptr) << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
     ASSERT_EQ(AnsiCodePageName(), QByteArray("CP932"));
     // 日本語ﾌｧｲﾙ①～ in code page 932: full-width kanji, half-width katakana,
     // and two characters that only 932's form of Shift-JIS has.
@@ -110,7 +110,7 @@ TEST_F(RunArchiverTest, JapaneseCrossesAsShiftJisUnderAShiftJisCodePage) {
 }
 
 TEST_F(RunArchiverTest, ACharacterTheCodePageCannotHoldStopsTheCommandWithItsName) {
-    if (std::setlocale(LC_ALL, "ja_JP.SJIS") == nullptr) GTEST_SKIP() << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
+    ASSERT_NE(std::setlocale(LC_ALL, "ja_JP.SJIS"), nullptr) << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
     try {
         RunArchiver(QStringLiteral("E caf\u00e9\U0001F600.lzh"));
         FAIL() << "expected CodePageError";

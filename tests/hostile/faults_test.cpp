@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "unlha32/api/unlha32.h"
 #include "tests/hostile/hostile_bytes.h"
 #include "tests/hostile/fault_support.h"
 #include "tests/hostile/hostile_support.h"
@@ -44,7 +45,7 @@ TEST(ExtractFaults, AFullDiskFailsThatMemberAndExtractsTheOthers) {
     const Outcome e = RunLine("E " + scene.Archive() + " " + mountPoint + "/");
     const Tree tree = Scene::Describe(mountPoint);
     umount2(mountPoint.c_str(), MNT_DETACH);
-    EXPECT_NE(e.result, 0);
+    EXPECT_EQ(e.result, UNLHA32_FAILED);
     EXPECT_THAT(e.output, HasSubstr(strerror(ENOSPC)));
     // Members are decoded side by side, so which of them meets the full disk
     // depends on which is written first: the big one, or the small ones when

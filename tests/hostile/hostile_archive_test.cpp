@@ -415,7 +415,7 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
     const Outcome l = RunLine("L " + scene.Archive());
     EXPECT_FALSE(l.output.empty());
     if (c.headersBroken) {
-        EXPECT_NE(l.result, 0) << l.output;
+        EXPECT_EQ(l.result, UNLHA32_DAMAGED) << l.output;
         EXPECT_THAT(l.output, HasSubstr("ok.txt"));
         EXPECT_NE(e.output.find("書庫"), std::string::npos) << "the message should name the broken archive: " << e.output;
     }

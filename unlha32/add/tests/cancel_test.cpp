@@ -16,14 +16,16 @@ namespace {
 TEST(AddCancel, LeavesTheArchiveAsItWasAndMakesNoNewOne) {
     TempDir dir;
     WriteFile(dir / "small.txt", "kept as it is");
-    WriteFile(dir / "big.bin", Noise(60u << 20, 88172645463325252ull));
+    WriteFile(dir / "big.bin", Noise(1u << 20, 88172645463325252ull));
     ASSERT_EQ(Pack({dir / "old.lzh", dir / "small.txt"}, {}), 0);
     const std::string before = Slurp(dir / "old.lzh");
 
     for (const std::string archive : {dir / "old.lzh", dir / "new.lzh"}) {
         SCOPED_TRACE(archive);
-        // The stop comes once some of the big file has been read.
-        ProgressProbe probe([](const ProgressReport &r) { return r.doneBytes > 0; });
+        // The stop comes at a known point, whatever the machine's speed: the
+        // first report that names the big file, which the progress makes
+        // before it takes the next file.
+        ProgressProbe probe([](const ProgressReport &r) { return r.member == "big.bin"; });
         Progress progress(&probe, probe.Clock());
         CommandOutput out;
         const Result result = RunAddCommand({archive, dir / "big.bin", dir / "small.txt"}, {}, out, &progress);

@@ -25,7 +25,7 @@ std::vector<MemberHeader> HeadersOf(const std::string &archive) {
 // form of Shift-JIS; a Shift-JIS locale's files carry them so.
 TEST(NamesAndTimes, CodePage932NamesRoundTripUnderAShiftJisLocale) {
     LocaleGuard locale("ja_JP.SJIS");
-    if (!locale.Ok()) GTEST_SKIP() << "ja_JP.SJIS is not installed (./run setup makes it)";
+    ASSERT_TRUE(locale.Ok()) << "ja_JP.SJIS is not installed (./run setup makes it)";
     const std::string name = "\x87\x40\x81\x60\x95\x5c.txt";
     TempDir dir;
     ASSERT_EQ(mkdir((dir / "src").c_str(), 0755), 0);

@@ -316,7 +316,7 @@ TEST(UnlhaFront, JoinsArgumentsWithBlanksAndExitsWithTheResult) {
     EXPECT_NE(addOut.find("追加: say \"hi\".txt"), std::string::npos) << addOut;
 
     auto [failStatus, failOut] = RunFront({"E", dir / "my archive.lzh", dir / "out dir/", "missing"});
-    EXPECT_NE(failStatus, 0);
+    EXPECT_EQ(failStatus, UNLHA32_FAILED);
     EXPECT_NE(failOut.find("missing"), std::string::npos) << failOut;
 }
 

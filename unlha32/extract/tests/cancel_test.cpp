@@ -2,6 +2,8 @@
 // work leaves nothing, nothing after it is written, and the result says so.
 #include <dirent.h>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "unlha32/base/result.h"
@@ -17,13 +19,15 @@ using test::TempDir;
 
 TEST(ExtractCancel, StopsInTheMemberInWorkAndLeavesNothingPartial) {
     TempDir dir;
-    const std::string big(120u << 20, 'c');  // long enough to be in work when the stop comes
+    const std::string big(1u << 20, 'c');
     test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "a.txt", .data = "first"},
                                                  {.name = "b.txt", .data = "second"},
                                                  {.name = "c big.bin", .data = big},
                                                  {.name = "d.txt", .data = "after"}}));
-    // The stop comes as soon as the big member is the one in work: the
-    // progress names it as it is, blank and all.
+    // The stop comes at a known point, whatever the machine's speed: the
+    // first report that names the big member as the one in work, which the
+    // progress makes before it takes the next member. The progress names it
+    // as it is, blank and all.
     test::ProgressProbe probe([](const ProgressReport &r) { return r.member == "c big.bin"; });
     Progress progress(&probe, probe.Clock());
     KeepExistingFiles prompt;
@@ -31,16 +35,20 @@ TEST(ExtractCancel, StopsInTheMemberInWorkAndLeavesNothingPartial) {
     const Result result = ExtractArchive({dir / "a.lzh", dir / "t/", {}}, prompt, out, {}, &progress);
     EXPECT_EQ(result, Result::kCancelled) << out.Text();
     EXPECT_NE(out.Text().find("中止しました。"), std::string::npos) << out.Text();
+    EXPECT_NE(out.Text().find("個は中止のため展開していません。"), std::string::npos) << out.Text();
     EXPECT_EQ(probe.closed, 1) << "the window goes when the work ends";
     ASSERT_FALSE(probe.reports.empty());
     EXPECT_EQ(probe.reports.front().archive, dir / "a.lzh");
 
-    // Only whole members are there, and no temporary file.
+    // Members are decoded side by side: each one begun is whole or absent,
+    // by how far it came before the stop reached it. Nothing after the stop
+    // is written, and no temporary file is left.
+    const std::map<std::string, std::string> whole{{"a.txt", "first"}, {"b.txt", "second"}, {"c big.bin", big}};
     for (const std::string &entry : test::TreeOf(dir / "t")) {
-        EXPECT_TRUE(entry == "a.txt" || entry == "b.txt") << entry;
+        const auto member = whole.find(entry);
+        ASSERT_NE(member, whole.end()) << entry << " should not be there";
+        EXPECT_EQ(test::ReadFile(dir / ("t/" + entry)), member->second) << entry << " is not whole";
     }
-    if (test::Exists(dir / "t/a.txt")) EXPECT_EQ(test::ReadFile(dir / "t/a.txt"), "first");
-    if (test::Exists(dir / "t/b.txt")) EXPECT_EQ(test::ReadFile(dir / "t/b.txt"), "second");
 }
 
 }  // namespace

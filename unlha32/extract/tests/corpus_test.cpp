@@ -148,13 +148,13 @@ TEST_F(CorpusTest, EveryArchiveExtractsWithTheLengthsAndCrcsOfItsHeaderList) {
         const bool hostile = a.folder == "regression";
         if (a.file == "h1_symlink3.lzh" || a.file == "h2_symlink3.lzh") {
             // A link to "/absolute/path" would lead outside: refused, and said so.
-            EXPECT_NE(r.result, 0);
+            EXPECT_EQ(r.result, UNLHA32_FAILED);
             EXPECT_NE(r.output.find("失敗: subdir/symlink :"), std::string::npos) << r.output;
         } else if (!hostile) {
             EXPECT_EQ(r.result, 0) << path << "\n" << r.output;
         }
         if (a.file == "truncated.lzh") {
-            EXPECT_NE(r.result, 0);
+            EXPECT_EQ(r.result, UNLHA32_DAMAGED);
             EXPECT_NE(r.output.find("失敗: "), std::string::npos) << r.output;
             EXPECT_EQ(test::TreeOf(dir / "t"), std::vector<std::string>{}) << r.output;
             continue;

@@ -127,7 +127,7 @@ TEST(ExtractCommand, ANameThatIsNotInTheArchiveFails) {
     TempDir dir;
     test::WriteFile(dir / "a.lzh", BuildArchive({{.name = "there.txt", .data = "x"}}));
     test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/ there.txt nowhere.txt");
-    EXPECT_NE(r.result, 0);
+    EXPECT_EQ(r.result, UNLHA32_FAILED);
     EXPECT_TRUE(Contains(r.output, "nowhere.txt")) << r.output;
     EXPECT_EQ(test::ReadFile(dir / "t/there.txt"), "x");
 }
@@ -166,7 +166,7 @@ TEST(ExtractCommand, LinksCannotLeadWritesOutside) {
         {.name = "fine", .linkTarget = "sub/x"},
     }));
     test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
-    EXPECT_NE(r.result, 0) << r.output;
+    EXPECT_EQ(r.result, UNLHA32_FAILED) << r.output;
     EXPECT_EQ(test::TreeOf(dir / "outside"), Tree{}) << r.output;
     EXPECT_EQ(OutsideTarget(dir.Path()), (Tree{"a.lzh", "outside/"}));
     EXPECT_TRUE(Contains(r.output, "失敗: up ")) << r.output;
@@ -184,7 +184,7 @@ TEST(ExtractCommand, ABadMemberLeavesNothingAndTheOthersAreExtracted) {
         {.name = "last.txt", .data = "last"},
     }));
     test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
-    EXPECT_NE(r.result, 0);
+    EXPECT_EQ(r.result, UNLHA32_FAILED);
     EXPECT_EQ(test::TreeOf(dir / "t"), (Tree{"good.txt", "last.txt"})) << r.output;  // no temporary files left
     EXPECT_TRUE(Contains(r.output, "失敗: bad.txt : CRC")) << r.output;
     EXPECT_TRUE(Contains(r.output, "失敗: rare.bin : 圧縮方式 -lh2- には対応していません")) << r.output;
@@ -241,7 +241,7 @@ TEST(ExtractCommand, TruncatedDataFailsCleanly) {
     std::string archive = BuildArchive({{.name = "ok.txt", .data = "ok"}, {.name = "long.txt", .data = std::string(5000, 'L')}});
     test::WriteFile(dir / "a.lzh", archive.substr(0, archive.size() - 1000));
     test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
-    EXPECT_NE(r.result, 0);
+    EXPECT_EQ(r.result, UNLHA32_DAMAGED);
     EXPECT_EQ(test::TreeOf(dir / "t"), Tree{"ok.txt"}) << r.output;
     EXPECT_TRUE(Contains(r.output, "失敗: long.txt")) << r.output;
 }
@@ -262,17 +262,18 @@ TEST(ExtractCommand, BadCommandLinesSayWhatIsWrong) {
     TempDir dir;
     struct Case {
         std::string line, says;
+        int result;
     };
     const Case cases[] = {
-        {"E", "書庫ファイルが指定されていません"},
-        {"Q x.lzh", "不明"},
-        {"", "コマンドが指定されていません"},
-        {"E " + dir / "none.lzh", "none.lzh"},
-        {"L \"unclosed", "引用符"},
+        {"E", "書庫ファイルが指定されていません", UNLHA32_BAD_COMMAND},
+        {"Q x.lzh", "不明", UNLHA32_BAD_COMMAND},
+        {"", "コマンドが指定されていません", UNLHA32_BAD_COMMAND},
+        {"E " + dir / "none.lzh", "none.lzh", UNLHA32_CANNOT_OPEN},
+        {"L \"unclosed", "引用符", UNLHA32_BAD_COMMAND},
     };
     for (const Case &c : cases) {
         test::CommandResult r = test::Run(c.line);
-        EXPECT_NE(r.result, 0) << c.line;
+        EXPECT_EQ(r.result, c.result) << c.line;
         EXPECT_TRUE(Contains(r.output, c.says)) << c.line << "\n" << r.output;
     }
 }

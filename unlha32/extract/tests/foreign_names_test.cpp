@@ -46,7 +46,10 @@ TEST(ForeignNames, WindowsShiftJisUnderEachLocale) {
     for (const Case &c : {Case{"ja_JP.SJIS", "\x87\x40\x81\x60\x95\x5c.txt"}, Case{"C.UTF-8", "①～表.txt"}}) {
         SCOPED_TRACE(c.locale);
         LocaleGuard locale(c.locale);
-        if (!locale.Ok()) GTEST_SKIP() << c.locale << " is not installed (./run setup makes it)";
+        if (!locale.Ok()) {
+            ADD_FAILURE() << c.locale << " is not installed (./run setup makes it)";
+            continue;
+        }
         TempDir dir;
         test::WriteFile(dir / "w.lzh", Stored(Named("\x87\x40\x81\x60\x95\x5c.txt", 'W'), "windows") + '\0');
         const test::CommandResult r = test::Run("E " + dir / "w.lzh" + " " + dir / "t/");
@@ -60,7 +63,7 @@ TEST(ForeignNames, WindowsShiftJisUnderEachLocale) {
 // note with the code points, and a result that is not success.
 TEST(ForeignNames, CharactersTheLocaleLacksGetSubstitutes) {
     LocaleGuard locale("ja_JP.SJIS");
-    if (!locale.Ok()) GTEST_SKIP() << "ja_JP.SJIS is not installed (./run setup makes it)";
+    ASSERT_TRUE(locale.Ok()) << "ja_JP.SJIS is not installed (./run setup makes it)";
     TempDir dir;
     test::WriteFile(dir / "u.lzh", Stored(Named("日ㄅ😀.txt", 'U'), "u") + Stored(Named("plain.txt", 'U'), "p") + '\0');
     const test::CommandResult r = test::Run("E " + dir / "u.lzh" + " " + dir / "t/");

@@ -155,7 +155,7 @@ TEST(WriteOutputBuffer, NeverOverrunsAndNeverCutsACharacter) {
 
 TEST(WriteOutputBuffer, ConvertsToShiftJisAndMarksWhatItCannotHold) {
     LocaleGuard sjis("ja_JP.SJIS");
-    if (!sjis.Ok()) GTEST_SKIP() << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
+    ASSERT_TRUE(sjis.Ok()) << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
     char buffer[64];
     WriteOutputBuffer("日本\xe4\xb8\x82x", buffer, sizeof buffer);  // U+4E02 has no Shift-JIS form
     EXPECT_STREQ(buffer, "\x93\xfa\x96\x7b?x");

@@ -112,7 +112,7 @@ TEST_P(ExternalTools, SevenZip) {
 // The Java LHA tool reads every name as Shift-JIS.
 TEST_P(ExternalTools, Jlha) {
     if (!Have("jlha") || !Have("java")) GTEST_SKIP() << "jlha is not installed";
-    if (Shell("locale -a").find("ja_JP.utf8") == std::string::npos) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+    ASSERT_NE(Shell("locale -a").find("ja_JP.utf8"), std::string::npos) << "no ja_JP.UTF-8 locale (./run setup makes it)";
     TempDir dir;
     const std::string listing = Shell("LANG=ja_JP.UTF-8 jlha -l " + Quote(MakeArchive(dir, kShiftJisNames, GetParam())));
     for (const std::string &name : kShiftJisNames) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "unlha32/api/unlha32.h"
 #include "unlha32/test_support/corpus.h"
 #include "unlha32/test_support/locale_guard.h"
 #include "unlha32/test_support/test_archive.h"
@@ -105,7 +106,7 @@ TEST(ListCommand, EveryShownNameSelectsExactlyItsMember) {
 
 TEST(ListCommand, ShiftJisLocaleGetsShiftJisNamesThatWorkBothWays) {
     LocaleGuard sjis("ja_JP.SJIS");
-    if (!sjis.Ok()) GTEST_SKIP() << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
+    ASSERT_TRUE(sjis.Ok()) << "the ja_JP.SJIS locale is not installed (./run setup makes it)";
     TempDir dir;
     std::vector<TestMember> members = AwkwardMembers();
     members.push_back({.name = "\xe4\xb8\x82.txt", .data = "no shift-jis form"});  // U+4E02
@@ -138,7 +139,7 @@ TEST(ListCommand, ListsFromHeadersAloneAndSaysWhenTheArchiveIsBroken) {
     // A header cut in the middle: the members before it are listed, then the reason.
     test::WriteFile(dir / "cut.lzh", archive.substr(0, archive.size() - 20));
     r = test::Run("L " + dir / "cut.lzh");
-    EXPECT_NE(r.result, 0);
+    EXPECT_EQ(r.result, UNLHA32_DAMAGED);
     EXPECT_NE(r.output.find("エラー"), std::string::npos) << r.output;
 
     // A path with blanks that a caller forgot to quote still names its file.
@@ -148,11 +149,11 @@ TEST(ListCommand, ListsFromHeadersAloneAndSaysWhenTheArchiveIsBroken) {
     EXPECT_EQ(test::ListedNames(r.output).size(), 2u);
 
     r = test::Run("L " + dir / "missing.lzh");
-    EXPECT_NE(r.result, 0);
+    EXPECT_EQ(r.result, UNLHA32_CANNOT_OPEN);
     EXPECT_NE(r.output.find("missing.lzh"), std::string::npos) << r.output;
     test::WriteFile(dir / "text.lzh", "this is not an archive at all\n");
     r = test::Run("L " + dir / "text.lzh");
-    EXPECT_NE(r.result, 0) << r.output;
+    EXPECT_EQ(r.result, UNLHA32_DAMAGED) << r.output;
 }
 
 TEST(ListCommand, BadTerminalNameFromTheCorpusIsDefused) {
