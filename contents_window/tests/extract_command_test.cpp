@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Here a backslash is an ordinary character of a name.
         ExtractCase{"BackslashIsNoSeparatorHere", "L /x/a\\b.lzh", Selecting(ABC, {0}),
                     QStringLiteral("E /x/a\\b.lzh  /x/ a.txt")}),
-    [](const ::testing::TestParamInfo<ExtractCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ExtractCase> &test) { return std::string(test.param.name); });
 
 TEST(ExtractCommand, SeparatorIsThePlatformsOwn) {
 #ifdef _WIN32

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The library shows a name's blanks as no-break spaces: one word.
         ParseCase{"NoBreakSpacesStayInTheName", "---" + L + "  file\u00A0with\u00A0blanks.txt 1" + L + "---" + L,
                   QStringList{"file\u00A0with\u00A0blanks.txt"}, QString()}),
-    [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParseCase> &test) { return std::string(test.param.name); });
 
 // Long lists (the runner takes a long list whole from the library) parse the
 // same way as short ones: positions are not limited to 16 bits.

@@ -81,7 +81,9 @@ TEST(IconFile, MonochromeImageKeepsTheOutlineOverTheSameShape) {
             if (!Opaque(m)) continue;
             ASSERT_TRUE(m == qRgb(0, 0, 0) || m == qRgb(255, 255, 255));
             (m == qRgb(0, 0, 0) ? black : white)++;
-            if (c == qRgb(0, 0, 0)) EXPECT_EQ(m, qRgb(0, 0, 0)) << "outline at " << x << "," << y;
+            if (c == qRgb(0, 0, 0)) {
+                EXPECT_EQ(m, qRgb(0, 0, 0)) << "outline at " << x << "," << y;
+            }
         }
     }
     EXPECT_GT(black, 100);

@@ -422,7 +422,7 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileArchive, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace hostile

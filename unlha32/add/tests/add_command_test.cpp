@@ -118,7 +118,7 @@ TEST_P(PackedFixture, RoundTripsThroughOwnExtraction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, PackedFixture, ::testing::ValuesIn(AllPackCases()),
-                         [](const auto &info) { return CaseName(info.param); });
+                         [](const auto &test) { return CaseName(test.param); });
 
 TEST(AddCommand, StoresEachPathRelativeToItsOwnParent) {
     TempDir dir;

@@ -20,7 +20,7 @@ TEST(AddCancel, LeavesTheArchiveAsItWasAndMakesNoNewOne) {
     ASSERT_EQ(Pack({dir / "old.lzh", dir / "small.txt"}, {}), 0);
     const std::string before = Slurp(dir / "old.lzh");
 
-    for (const std::string archive : {dir / "old.lzh", dir / "new.lzh"}) {
+    for (const std::string &archive : {dir / "old.lzh", dir / "new.lzh"}) {
         SCOPED_TRACE(archive);
         // The stop comes at a known point, whatever the machine's speed: the
         // first report that names the big file, which the progress makes

@@ -150,11 +150,11 @@ TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, Interop, ::testing::ValuesIn(AllPackCases()),
-                         [](const auto &info) { return CaseName(info.param); });
+                         [](const auto &test) { return CaseName(test.param); });
 // compression=best writes the same format by another parse.
 INSTANTIATE_TEST_SUITE_P(Best, Interop,
                          ::testing::Values(PackCase{"-lh5-", 2, Compression::Best}, PackCase{"-lh7-", 1, Compression::Best}),
-                         [](const auto &info) { return CaseName(info.param); });
+                         [](const auto &test) { return CaseName(test.param); });
 
 }  // namespace
 }  // namespace unlha32::test

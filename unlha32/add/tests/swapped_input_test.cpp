@@ -109,7 +109,7 @@ TEST_P(SwappedInput, OnlyTheFileTheWalkSawIsRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SwappedInput, ::testing::ValuesIn(kSwaps),
-                         [](const ::testing::TestParamInfo<SwapCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SwapCase> &test) { return std::string(test.param.name); });
 
 // A FIFO already there when the walk looks is left out with a note, never
 // opened: "A" does not wait for a writer that never comes.

@@ -88,7 +88,9 @@ TEST(UnlhaOnATerminal, ShowsOneProgressLineAndStopsOnCtrlC) {
     EXPECT_NE(run.output.find("中止しました。"), std::string::npos) << run.output;
     for (const std::string &entry : test::TreeOf(dir / "t")) {
         ASSERT_EQ(entry.find(".unlha-"), std::string::npos) << "left behind: " << entry;
-        if (entry.back() != '/') EXPECT_EQ(test::ReadFile(dir / ("t/" + entry))->size(), 200u) << entry;
+        if (entry.back() != '/') {
+            EXPECT_EQ(test::ReadFile(dir / ("t/" + entry))->size(), 200u) << entry;
+        }
     }
 }
 

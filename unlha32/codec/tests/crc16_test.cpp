@@ -36,7 +36,7 @@ TEST(Crc16, FastPathsAgreeWithTheDefinition) {
     for (std::size_t size : {0u, 1u, 15u, 16u, 17u, 63u, 64u, 65u, 255u, 256u, 257u, 319u, 320u, 1000u,
                              4097u, 69990u}) {
         for (std::size_t offset : {0u, 1u, 7u}) {
-            for (std::uint16_t start : {0x0000, 0xBEEF}) {
+            for (const std::uint16_t start : {std::uint16_t{0x0000}, std::uint16_t{0xBEEF}}) {
                 const std::uint8_t *p = data.data() + offset;
                 const std::uint16_t expected = BitwiseCrc(start, p, size);
                 EXPECT_EQ(Crc16(start, p, size), expected) << size << " bytes at +" << offset;

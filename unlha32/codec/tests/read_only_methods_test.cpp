@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(All, ReadOnlyMethods,
                          ::testing::Values(Method{"-lh1-", EncodeLh1}, Method{"-lzs-", EncodeLzs},
                                            Method{"-lz5-", EncodeLz5}, Method{"-lz4-", Stored},
                                            Method{"-pm0-", Stored}),
-                         [](const ::testing::TestParamInfo<Method> &info) {
-                             return std::string(info.param.id).substr(1, 3);
+                         [](const ::testing::TestParamInfo<Method> &test) {
+                             return std::string(test.param.id).substr(1, 3);
                          });
 
 // The encoders make real use of their methods' codes: matches, not only

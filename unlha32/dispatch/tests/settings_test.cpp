@@ -107,7 +107,9 @@ TEST(SettingsFollowed, OverwriteAnswersHoldForTheRest) {
         EXPECT_EQ(prompt.asked, c.asked) << r.output;
         EXPECT_EQ(test::ReadFile(dir / "t/g.txt"), c.second) << r.output;
         EXPECT_EQ(r.result, c.result) << r.output;
-        if (c.answer == OverwriteChoice::Cancel) EXPECT_NE(r.output.find("中止"), std::string::npos) << r.output;
+        if (c.answer == OverwriteChoice::Cancel) {
+            EXPECT_NE(r.output.find("中止"), std::string::npos) << r.output;
+        }
     }
 }
 

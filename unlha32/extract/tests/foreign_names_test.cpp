@@ -95,7 +95,9 @@ TEST(ForeignNames, Os2FolderWithDataIsAFolder) {
         const test::CommandResult r = test::Run("E " + dir / "os2.lzh" + " " + dir / "t/");
         EXPECT_EQ(r.result, damaged ? 1 : 0) << r.output;
         EXPECT_EQ(test::TreeOf(dir / "t"), (Tree{"Folder/", "Folder/inside.txt"}));
-        if (damaged) EXPECT_TRUE(Contains(r.output, "失敗: Folder : CRC")) << r.output;
+        if (damaged) {
+            EXPECT_TRUE(Contains(r.output, "失敗: Folder : CRC")) << r.output;
+        }
         struct stat st {};
         ASSERT_EQ(stat((dir / "t/Folder").c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));

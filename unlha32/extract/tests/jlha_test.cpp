@@ -73,9 +73,9 @@ TEST_P(JlhaArchives, ExtractToTheOriginalBytesAsOtherReadersDo) {
 
 INSTANTIATE_TEST_SUITE_P(MethodsAndLevels, JlhaArchives,
                          ::testing::Combine(::testing::Values(5, 6, 7), ::testing::Values(0, 1, 2)),
-                         [](const auto &info) {
-                             return "lh" + std::to_string(std::get<0>(info.param)) + "_level" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const auto &test) {
+                             return "lh" + std::to_string(std::get<0>(test.param)) + "_level" +
+                                    std::to_string(std::get<1>(test.param));
                          });
 
 }  // namespace

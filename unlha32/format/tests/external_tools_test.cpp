@@ -121,7 +121,7 @@ TEST_P(ExternalTools, Jlha) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ExternalTools, ::testing::Values(0, 1, 2),
-                         [](const auto &info) { return "level" + std::to_string(info.param); });
+                         [](const auto &test) { return "level" + std::to_string(test.param); });
 
 }  // namespace
 }  // namespace unlha32

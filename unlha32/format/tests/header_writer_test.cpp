@@ -127,7 +127,9 @@ TEST(BuildHeader, KeepsTimesTheUsualFieldsCannotHoldAndTheCodePage) {
             EXPECT_EQ(members[0].mtime, c.seconds);
             EXPECT_EQ(members[0].mtimeNanoseconds, c.nanoseconds);
             EXPECT_EQ(members[0].codePage, 932u);
-            if (level == 2) EXPECT_EQ(le::Read32(header.data() + 15), c.usualField);
+            if (level == 2) {
+                EXPECT_EQ(le::Read32(header.data() + 15), c.usualField);
+            }
         }
     }
 }

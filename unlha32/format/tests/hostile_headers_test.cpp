@@ -124,9 +124,9 @@ TEST_P(HostileHeaders, MembersThenTheExpectedEnd) {
     EXPECT_FALSE(reader.Next()) << "stays at the end";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileHeaders, ::testing::ValuesIn(kCases), [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(Cases, HostileHeaders, ::testing::ValuesIn(kCases), [](const auto &test) {
     std::string name;
-    for (const char *p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char *p = test.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
 
@@ -184,13 +184,13 @@ TEST(ArchiveReader, ReadsLevel3AndSixtyFourBitSizes) {
 // A Windows time far outside what file systems keep is taken as the
 // nearest time they keep, so that the list shows the time extraction sets.
 TEST(ArchiveReader, WindowsTimesAreClampedToWhatFileSystemsKeep) {
-    struct Case {
+    struct TimeCase {
         std::uint64_t ticks;
         std::int64_t mtime;
     };
-    for (const Case c : {Case{0xFFFFFFFFFFFFFFFFull, 15032385535LL},   // year 60056: 2446-05-10
-                         Case{1, -2147483648LL},                        // 1601: 1901-12-13
-                         Case{116444736000000000ull, 0}}) {             // 1970 itself
+    for (const TimeCase c : {TimeCase{0xFFFFFFFFFFFFFFFFull, 15032385535LL},   // year 60056: 2446-05-10
+                         TimeCase{1, -2147483648LL},                        // 1601: 1901-12-13
+                         TimeCase{116444736000000000ull, 0}}) {             // 1970 itself
         Bytes times;
         le::Append(times, 0, 8);
         le::Append(times, c.ticks, 8);

@@ -115,9 +115,9 @@ TEST(NormalizeStoredName, SeparatorsAndLinksRespectDoubleByteCharacters) {
         std::string path;
         std::optional<std::string> target;
     };
-    const StoredNameRules dos0{0, 0};
-    const StoredNameRules dos1{'M', 1};
-    const StoredNameRules dos2{'M', 2};
+    const StoredNameRules dos0{0, 0, std::nullopt};
+    const StoredNameRules dos1{'M', 1, std::nullopt};
+    const StoredNameRules dos2{'M', 2, std::nullopt};
     const StoredNameRules unix2{'U', 2, std::nullopt, false};
     const StoredNameRules big5{'M', 2, 950};
     const Case cases[] = {
@@ -125,7 +125,7 @@ TEST(NormalizeStoredName, SeparatorsAndLinksRespectDoubleByteCharacters) {
         {"0xFF separators", "a\xff" "b\xff" "c", unix2, false, "a/b/c", std::nullopt},
         {"0x5C inside a Shift-JIS character", "\x95\x5c\\x", dos0, false, "\x95\x5c/x", std::nullopt},
         {"0x5C in a Unix name is a character", "a\xff" "back\\slash", unix2, false, "a/back\\slash", std::nullopt},
-        {"0x5C where separators are backslashes", "a\\b", StoredNameRules{'U', 0}, false, "a/b", std::nullopt},
+        {"0x5C where separators are backslashes", "a\\b", StoredNameRules{'U', 0, std::nullopt}, false, "a/b", std::nullopt},
         {"0x5C inside a Big5 character", "\xa5\x5c\\x", big5, false, "\xa5\x5c/x", std::nullopt},
         {"directory loses its trailing separators", "a\\b\\", dos1, true, "a/b", std::nullopt},
         {"symbolic link", "dir/link|../target", unix2, true, "dir/link", "../target"},

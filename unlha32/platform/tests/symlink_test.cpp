@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, LinkTargetTest, ::testing::Values(
     LinkCase{"ThroughALinkPointingOut", {"l"}, "out/x", false},
     LinkCase{"UpThroughALinkToTheTop", {"l"}, "d/up/..", false},
     LinkCase{"FromInsideALinkedFolder", {"d", "l"}, "up/../x", false}),
-    [](const ::testing::TestParamInfo<LinkCase> &info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LinkCase> &test) { return test.param.name; });
 
 TEST_F(SymlinkTest, AChainOfArchiveLinksIsCheckedToItsEnd) {
     TargetDirectory target(target_);

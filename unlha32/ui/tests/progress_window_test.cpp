@@ -83,7 +83,9 @@ std::string ManyMembers() {
 void ExpectNothingPartial(const std::string &target) {
     for (const std::string &entry : unlha32::test::TreeOf(target)) {
         ASSERT_EQ(entry.find(".unlha-"), std::string::npos) << "left behind: " << entry;
-        if (entry.back() != '/') EXPECT_EQ(unlha32::test::ReadFile(target + "/" + entry)->size(), 200u) << entry;
+        if (entry.back() != '/') {
+            EXPECT_EQ(unlha32::test::ReadFile(target + "/" + entry)->size(), 200u) << entry;
+        }
     }
 }
 

@@ -105,7 +105,7 @@ TEST_P(InteropTest, ReadersExtractOurStreams) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, InteropTest, ::testing::Values("-lh5-", "-lh6-", "-lh7-"),
-                         [](const auto &info) { return std::string(info.param).substr(1, 3); });
+                         [](const auto &test) { return std::string(test.param).substr(1, 3); });
 
 }  // namespace
 }  // namespace unlha32::encode_test

@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
     All, RoundTripTest,
     ::testing::Combine(::testing::ValuesIn(kMethods), ::testing::ValuesIn(kCases),
                        ::testing::Values(Compression::Default, Compression::Best)),
-    [](const ::testing::TestParamInfo<Param> &info) {
-        return std::string(std::get<0>(info.param).id).substr(1, 3) + "_" + std::get<1>(info.param).name +
-               (std::get<2>(info.param) == Compression::Best ? "_best" : "");
+    [](const ::testing::TestParamInfo<Param> &test) {
+        return std::string(std::get<0>(test.param).id).substr(1, 3) + "_" + std::get<1>(test.param).name +
+               (std::get<2>(test.param) == Compression::Best ? "_best" : "");
     });
 
 // The best parse costs more time to be smaller, never larger, than the
