@@ -156,6 +156,39 @@ void BuiltArchives(const fs::path &out) {
     Save(out / "archives", "built-empty", Bytes{0});
 }
 
+// The methods that only other tools write, made here by the small encoders
+// of the codec tests: runs, text, and runs that reach across the decoders'
+// output chunk.
+void ReadOnlyMethodStreams(const fs::path &out) {
+    struct Stream {
+        const char *folder;
+        std::uint8_t methodInFamily;
+        const char *name;
+        Bytes (*encode)(const Bytes &);
+    };
+    const Stream streams[] = {
+        {"decode_lh1", 0, "lh1", unlha32::testing::EncodeLh1},
+        {"decode_larc", 0, "lzs", unlha32::testing::EncodeLzs},
+        {"decode_larc", 1, "lz5", unlha32::testing::EncodeLz5},
+    };
+    const std::string text = "Archives from old floppies: the same words, the same words again, and once more.\n";
+    const std::vector<Bytes> inputs = {
+        Bytes(text.begin(), text.end()),
+        Bytes(unlha32::OutputWindow::kChunk + 40, 'q'),
+        Bytes{0},
+    };
+    for (const Stream &stream : streams) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const Bytes &data = inputs[i];
+            const Bytes encoded = stream.encode(data);
+            Bytes seed{stream.methodInFamily, static_cast<std::uint8_t>(data.size()),
+                       static_cast<std::uint8_t>(data.size() >> 8), static_cast<std::uint8_t>(data.size() >> 16)};
+            seed.insert(seed.end(), encoded.begin(), encoded.end());
+            Save(out / stream.folder, std::string("small-") + stream.name + "-" + std::to_string(i), seed);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -166,6 +199,7 @@ int main(int argc, char **argv) {
     const fs::path out = argv[1];
     BuiltArchives(out);
     LongMatchesAtChunkEnds(out);
+    ReadOnlyMethodStreams(out);
     for (const auto &built : fs::directory_iterator(out / "archives"))
         SplitMembers(out, built.path(), built.path().filename().string());
     for (int i = 2; i < argc; ++i) {
