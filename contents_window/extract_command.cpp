@@ -1,7 +1,6 @@
 #include "contents_window/extract_command.h"
 
 #include "platform/process_info.h"
-#include "unlha32/dispatch/command_line.h"
 
 namespace tavnix {
 
@@ -57,13 +56,9 @@ std::optional<QString> ExtractCommandInto(const QString &commandLine, const QStr
 }
 
 QString DirectoryPath(const QString &directoryText) {
-    try {
-        const std::vector<std::string> words = unlha32::SplitCommandLine(directoryText.toStdString());
-        if (!words.empty()) return QString::fromStdString(words.front());
-    } catch (const unlha32::CommandLineError &) {
-        // A quote left open: the text as it stands.
-    }
-    return directoryText.trimmed();
+    const std::optional<QStringList> words = SplitCommandWords(directoryText);
+    if (words && !words->isEmpty()) return words->front();
+    return directoryText.trimmed();  // a quote left open: the text as it stands
 }
 
 }  // namespace tavnix

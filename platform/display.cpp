@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "unlha32/platform/display.h"
+#include "common/display.h"
 
 namespace tavnix {
 
@@ -10,9 +10,9 @@ namespace tavnix {
 // agree on who can see them.
 bool HasDisplay() {
     if (QGuiApplication::instance() != nullptr) {
-        return unlha32::QtWindowsCanBeSeen(QGuiApplication::platformName().toStdString());
+        return tavnix_common::QtWindowsCanBeSeen(QGuiApplication::platformName().toStdString());
     }
-    return unlha32::DisplayCanBeSeen();
+    return tavnix_common::DisplayCanBeSeen();
 }
 
 }  // namespace tavnix

@@ -1,13 +1,24 @@
 #include "platform/process_info.h"
 
-#include "unlha32/dispatch/command_line.h"
+#include "common/command_words.h"
+
+#include <string>
+#include <vector>
 
 #include <QFileInfo>
 
 namespace tavnix {
 
+std::optional<QStringList> SplitCommandWords(const QString &line) {
+    const std::optional<std::vector<std::string>> words = tavnix_common::SplitCommandLine(line.toStdString());
+    if (!words) return std::nullopt;
+    QStringList list;
+    for (const std::string &word : *words) list << QString::fromStdString(word);
+    return list;
+}
+
 QString QuoteCommandWord(const QString &word) {
-    return QString::fromStdString(unlha32::QuoteCommandWord(word.toStdString()));
+    return QString::fromStdString(tavnix_common::QuoteCommandWord(word.toStdString()));
 }
 
 QString ArgumentText(const QByteArray &argument) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tavnix {
 
 // `word` as a command line of the archiver library carries it: as it is, or
@@ -12,6 +14,10 @@ namespace tavnix {
 // a tab, a line break or a quote (the library's own rule, so that the
 // library reads back exactly the path the user named).
 QString QuoteCommandWord(const QString &word);
+
+// The words of a command line as the library reads them; nothing for a quote
+// left open.
+std::optional<QStringList> SplitCommandWords(const QString &line);
 
 // One argument of the program as the path or word it stands for: a local
 // file URI ("file:///...", as file managers hand over a selection when asked

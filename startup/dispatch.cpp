@@ -3,7 +3,6 @@
 #include "platform/process_info.h"
 
 #include <QFileInfo>
-#include "unlha32/dispatch/command_line.h"
 
 namespace tavnix {
 
@@ -20,12 +19,9 @@ Operation ChooseOperation(const QString &commandLine) {
 QString FirstToken(const QString &commandLine) {
     if (commandLine.startsWith(QLatin1Char('"'))) {
         // A quoted path as the library reads it, doubled quotes and all.
-        try {
-            const std::vector<std::string> words = unlha32::SplitCommandLine(commandLine.toStdString());
-            if (!words.empty()) return QString::fromStdString(words.front());
-        } catch (const unlha32::CommandLineError &) {
-            // A quote left open: up to the next quote, or the end.
-        }
+        const std::optional<QStringList> words = SplitCommandWords(commandLine);
+        if (words && !words->isEmpty()) return words->front();
+        // A quote left open: up to the next quote, or the end.
         const qsizetype closing = commandLine.indexOf(QLatin1Char('"'), 1);
         return closing < 0 ? commandLine.mid(1) : commandLine.mid(1, closing - 1);
     }
@@ -44,12 +40,9 @@ namespace {
 // clean so that two spellings of one path compare equal.
 QStringList InputPaths(const QString &commandLine) {
     QStringList paths;
-    try {
-        for (const std::string &word : unlha32::SplitCommandLine(commandLine.toStdString()))
-            paths << QFileInfo(QString::fromStdString(word)).absoluteFilePath();
-    } catch (const unlha32::CommandLineError &) {
-        // A quote left open: the library refuses the line anyway.
-    }
+    // A quote left open gives none: the library refuses the line anyway.
+    for (const QString &word : SplitCommandWords(commandLine).value_or(QStringList{}))
+        paths << QFileInfo(word).absoluteFilePath();
     return paths;
 }
 

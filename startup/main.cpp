@@ -6,8 +6,8 @@
 #include "platform/qt_translations.h"
 #include "startup/contents_window_entry.h"
 #include "startup/startup_form.h"
-#include "unlha32/platform/display.h"
-#include "unlha32/platform/x11_connection.h"
+#include "common/display.h"
+#include "common/x11_connection.h"
 
 #include <QApplication>
 #include <clocale>
@@ -23,8 +23,8 @@ int main(int argc, char **argv) {
     // would abort the process at a display that does not answer.) The X
     // connection is held until Qt has its own: a server that loses its last
     // client resets and refuses connections for a moment.
-    const unlha32::X11Connection x11;
-    if (!unlha32::CanShowWindows(unlha32::ThisProcessDisplayFacts(x11.Answers()))) {
+    const tavnix_common::X11Connection x11;
+    if (!tavnix_common::CanShowWindows(tavnix_common::ThisProcessDisplayFacts(x11.Answers()))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     tavnix::QtProgramArguments qtArguments(argv[0]);

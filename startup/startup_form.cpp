@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "unlha32/dispatch/command_line.h"
 
 #include <cstdio>
 
@@ -56,12 +55,9 @@ bool ListsAMember(QString listingText) {
 // The archive of an "E" command line that names nothing else (the file
 // manager's "extract here"); nothing for any other line.
 std::optional<QString> OnlyArchiveOf(const QString &commandLine) {
-    try {
-        const std::vector<std::string> words = unlha32::SplitCommandLine(commandLine.toStdString());
-        if (words.size() == 2) return QString::fromStdString(words[1]);
-    } catch (const unlha32::CommandLineError &) {
-        // The library says what is wrong with the line.
-    }
+    // A quote left open: the library says what is wrong with the line.
+    const std::optional<QStringList> words = SplitCommandWords(commandLine);
+    if (words && words->size() == 2) return words->at(1);
     return std::nullopt;
 }
 

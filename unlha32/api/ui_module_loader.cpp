@@ -6,7 +6,7 @@
 #include <string>
 
 #include "unlha32/pipeline/progress_text.h"
-#include "unlha32/platform/display.h"
+#include "common/display.h"
 #include "unlha32/pipeline/terminal_progress.h"
 #include "unlha32/ui/ui_module.h"
 
@@ -83,7 +83,7 @@ public:
 private:
     void Open() {
         opened_ = true;
-        if (!DisplayCanBeSeen()) return;  // Qt's module stays unloaded where no one would see it
+        if (!tavnix_common::DisplayCanBeSeen()) return;  // Qt's module stays unloaded where no one would see it
         auto open = reinterpret_cast<UnlhaUiProgressOpenFunction>(UiModuleSymbol(kUnlhaUiProgressOpenSymbol));
         show_ = reinterpret_cast<UnlhaUiProgressShowFunction>(UiModuleSymbol(kUnlhaUiProgressShowSymbol));
         close_ = reinterpret_cast<UnlhaUiProgressCloseFunction>(UiModuleSymbol(kUnlhaUiProgressCloseSymbol));

@@ -1,6 +1,6 @@
 #include "unlha32/cli/command_join.h"
 
-#include "unlha32/dispatch/command_line.h"
+#include "common/command_words.h"
 
 namespace unlha32 {
 
@@ -8,7 +8,7 @@ std::string JoinCommandLine(const std::vector<std::string> &args) {
     std::string line;
     for (const std::string &arg : args) {
         if (!line.empty()) line.push_back(' ');
-        line += QuoteCommandWord(arg);
+        line += tavnix_common::QuoteCommandWord(arg);
     }
     return line;
 }

@@ -10,26 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/charset_conversion.h"
 #include "unlha32/base/utf8.h"
 
 namespace unlha32 {
 
-// Converts `bytes` from one iconv charset to another. Returns nothing when the
-// input is not valid in `from` or a character has no form in `to`.
-std::optional<std::string> ConvertCharset(std::string_view bytes, const char *from, const char *to);
-
-// The iconv name to convert a charset with. Shift-JIS, whatever it is called,
-// is Windows code page 932: the strict tables lack characters that every
-// Japanese system writes (circled digits, Roman numerals, the NEC and IBM
-// extensions) and map 0x8160 to another wave dash.
-std::string ConversionCharset(const std::string &name);
-
-// The character set of the current locale (nl_langinfo(CODESET)) as
-// ConversionCharset gives it, e.g. "UTF-8", "CP932", "ANSI_X3.4-1968".
-std::string LocaleCharset();
-
-// True when the locale's character set is UTF-8.
-bool LocaleIsUtf8();
+// One whole conversion, the charset names and the locale's set are shared
+// with the program (common/charset_conversion.h).
+using tavnix_common::ConversionCharset;
+using tavnix_common::ConvertCharset;
+using tavnix_common::LocaleCharset;
 
 // Converts between UTF-8 and one character set, character by character, so
 // that a character without a form in the other set costs only itself.

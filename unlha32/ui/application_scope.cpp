@@ -8,8 +8,8 @@
 #include <QThread>
 #include <QTranslator>
 
-#include "unlha32/platform/display.h"
-#include "unlha32/platform/x11_connection.h"
+#include "common/display.h"
+#include "common/x11_connection.h"
 
 namespace unlha32 {
 
@@ -20,8 +20,8 @@ ApplicationScope::ApplicationScope() {
         usable_ = qobject_cast<QApplication *>(existing) != nullptr && QThread::currentThread() == existing->thread();
         return;
     }
-    const X11Connection x11;  // held until Qt has connected (x11_windows.h)
-    if (!CanShowWindows(ThisProcessDisplayFacts(x11.Answers()))) return;
+    const tavnix_common::X11Connection x11;  // held until Qt has connected (x11_connection.h)
+    if (!tavnix_common::CanShowWindows(tavnix_common::ThisProcessDisplayFacts(x11.Answers()))) return;
     if (const char *locale = std::setlocale(LC_ALL, nullptr)) savedLocale_ = locale;
     // QApplication keeps references to these for its whole life.
     static int argc = 1;

@@ -10,7 +10,7 @@
 
 #include "unlha32/ui/application_scope.h"
 #include "unlha32/ui/settings_dialog.h"
-#include "unlha32/platform/x11_connection.h"
+#include "common/x11_connection.h"
 #include "unlha32/settings/settings_file.h"
 
 namespace unlha32 {
@@ -26,7 +26,7 @@ QString SettingsFileText() {
 // system tells where that window is.
 void CentreOverForeignWindow(QWidget &dialog, std::uintptr_t owner) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    std::optional<ScreenRect> ownerRect = X11Connection().WindowRect(static_cast<std::uint32_t>(owner));
+    std::optional<tavnix_common::ScreenRect> ownerRect = tavnix_common::X11Connection().WindowRect(static_cast<std::uint32_t>(owner));
     if (!ownerRect || ownerRect->width <= 0 || ownerRect->height <= 0) return;
     dialog.adjustSize();
     const QRect ownerFrame(ownerRect->x, ownerRect->y, ownerRect->width, ownerRect->height);

@@ -5,7 +5,7 @@
 #include <QThread>
 #include <QWidget>
 
-#include "unlha32/platform/display.h"
+#include "common/display.h"
 #include "unlha32/ui/overwrite_question_dialog.h"
 #include "unlha32/ui/progress_window.h"
 #include "unlha32/ui/show_settings_dialog.h"
@@ -21,7 +21,7 @@ UNLHA32_UI_EXPORT int UnlhaUiShowSettingsDialog(std::uintptr_t owner, char *opti
 UNLHA32_UI_EXPORT int UnlhaUiAskOverwrite(const char *utf8Path, std::uintptr_t owner) {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (app == nullptr || QThread::currentThread() != app->thread()) return kUnlhaUiCannotAsk;
-    if (!unlha32::QtWindowsCanBeSeen(QGuiApplication::platformName().toStdString())) return kUnlhaUiCannotAsk;
+    if (!tavnix_common::QtWindowsCanBeSeen(QGuiApplication::platformName().toStdString())) return kUnlhaUiCannotAsk;
     QWidget *parent = owner != 0 ? QWidget::find(static_cast<WId>(owner)) : nullptr;
     if (parent == nullptr) parent = QApplication::activeWindow();
     return unlha32::AskOverwriteWithMessageBox(QString::fromUtf8(utf8Path), parent);
@@ -32,7 +32,7 @@ UNLHA32_UI_EXPORT int UnlhaUiAskOverwrite(const char *utf8Path, std::uintptr_t o
 UNLHA32_UI_EXPORT void *UnlhaUiProgressOpen(std::uintptr_t owner) {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (app == nullptr || QThread::currentThread() != app->thread()) return nullptr;
-    if (!unlha32::QtWindowsCanBeSeen(QGuiApplication::platformName().toStdString())) return nullptr;
+    if (!tavnix_common::QtWindowsCanBeSeen(QGuiApplication::platformName().toStdString())) return nullptr;
     QWidget *parent = owner != 0 ? QWidget::find(static_cast<WId>(owner)) : nullptr;
     return new unlha32::ProgressWindow(parent);
 }

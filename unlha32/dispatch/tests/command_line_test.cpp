@@ -7,38 +7,6 @@
 namespace unlha32 {
 namespace {
 
-struct SplitCase {
-    const char *line;
-    std::vector<std::string> words;
-};
-
-TEST(SplitCommandLine, SplitsOnRunsOfBlanksAndHonoursQuotes) {
-    const SplitCase cases[] = {
-        {"", {}},
-        {"   ", {}},
-        {"L a.lzh", {"L", "a.lzh"}},
-        {"E  /x/a.lzh  /x/ one two", {"E", "/x/a.lzh", "/x/", "one", "two"}},  // two blanks as one
-        {"E\ta.lzh", {"E", "a.lzh"}},
-        {"L \"my files/a b.lzh\"", {"L", "my files/a b.lzh"}},
-        {"E a.lzh \"\"", {"E", "a.lzh", ""}},
-        {"E a\" \"b c", {"E", "a b", "c"}},
-        {"L a.lzh\r\n", {"L", "a.lzh"}},
-        {"E a.lzh d/ one\r\n two", {"E", "a.lzh", "d/", "one", "two"}},
-        {"E a.lzh 日本語.txt", {"E", "a.lzh", "日本語.txt"}},
-        {"E \"D/a\"\" \"\"*\"", {"E", "D/a\" \"*"}},     // doubled quotes inside quotes
-        {"E \"\"\"\"", {"E", "\""}},
-        {"E a\"\"b", {"E", "ab"}},                       // outside quotes: open and close
-        {"E \"a\tb\nc\"", {"E", "a\tb\nc"}},
-    };
-    for (const SplitCase &c : cases) {
-        EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
-    }
-}
-
-TEST(SplitCommandLine, RejectsAnOpenQuote) {
-    EXPECT_THROW(SplitCommandLine("E \"/a b/x.lzh\" \"/a b/ one"), CommandLineError);
-}
-
 TEST(ParseCommand, ReadsTheLetterInEitherCase) {
     EXPECT_EQ(ParseCommand("L a.lzh").letter, 'L');
     EXPECT_EQ(ParseCommand("e a.lzh").letter, 'E');
@@ -56,16 +24,12 @@ TEST(ParseCommand, RejectsWhatIsNoCommand) {
     }
 }
 
-// Whatever bytes a Linux path holds, quoting and splitting give it back.
-TEST(QuoteCommandWord, SplittingGivesEveryWordBackExactly) {
-    const std::vector<std::string> words = {
-        "plain", "", " ", "a b.lzh", "D/a\" \"*", "\"", "\"\"", "a\"", "\"a", "t\tab", "line\nbreak\r\n",
-        "-x", "日本語 ファイル.lzh", "\\back\\slash", "*?", std::string("\x01\x7f\xff", 3)};
-    for (const std::string &word : words) {
-        EXPECT_EQ(SplitCommandLine("E " + QuoteCommandWord(word)), (std::vector<std::string>{"E", word})) << word;
-    }
-    EXPECT_EQ(SplitCommandLine(JoinCommandLine(words)), words);
+// The front joins its arguments so that the library reads each back as it was.
+TEST(JoinCommandLine, TheLibraryReadsEveryArgumentBack) {
+    const std::vector<std::string> words = {"E", "a b.lzh", "D/a\" \"*", "", "line\nbreak", "-x", "日本語 ファイル.lzh"};
+    EXPECT_EQ(CommandWords(JoinCommandLine(words)), words);
     EXPECT_EQ(JoinCommandLine({"E", "a b.lzh", "out/", "", "x"}), "E \"a b.lzh\" out/ \"\" x");
+    EXPECT_THROW(CommandWords("E \"open"), CommandLineError);
 }
 
 }  // namespace

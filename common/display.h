@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace unlha32 {
+namespace tavnix_common {
 
 // What decides it: the environment, and whether the servers it names answer.
 struct DisplayFacts {
@@ -34,4 +34,4 @@ bool DisplayCanBeSeen();
 // already: `qtPlatformName` is the plugin's name ("xcb", "offscreen", ...).
 bool QtWindowsCanBeSeen(std::string_view qtPlatformName);
 
-}  // namespace unlha32
+}  // namespace tavnix_common

@@ -1,12 +1,12 @@
-#include "unlha32/platform/display.h"
+#include "common/display.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
 
-#include "unlha32/platform/x11_connection.h"
+#include "common/x11_connection.h"
 
-namespace unlha32 {
+namespace tavnix_common {
 
 namespace {
 
@@ -67,4 +67,4 @@ bool QtWindowsCanBeSeen(std::string_view qtPlatformName) {
     return CanShowWindows(facts);
 }
 
-}  // namespace unlha32
+}  // namespace tavnix_common

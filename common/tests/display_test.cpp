@@ -1,8 +1,8 @@
-#include "unlha32/platform/display.h"
+#include "common/display.h"
 
 #include <gtest/gtest.h>
 
-namespace unlha32 {
+namespace tavnix_common {
 namespace {
 
 struct DisplayCase {
@@ -29,4 +29,4 @@ TEST(Display, AWindowNeedsADisplayThatSomeoneSees) {
 }
 
 }  // namespace
-}  // namespace unlha32
+}  // namespace tavnix_common

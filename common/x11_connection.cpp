@@ -1,4 +1,4 @@
-#include "unlha32/platform/x11_connection.h"
+#include "common/x11_connection.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-namespace unlha32 {
+namespace tavnix_common {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::optional<ScreenRect> X11Connection::WindowRect(std::uint32_t window) const 
     return rect;
 }
 
-}  // namespace unlha32
+}  // namespace tavnix_common

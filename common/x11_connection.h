@@ -1,4 +1,4 @@
-// The little this library asks of an X server directly, through libxcb
+// The little the program and the library ask of an X server directly, through libxcb
 // loaded at run time (the Qt platform plugin for X needs it anyway): whether
 // the server answers, and where a window of another program is.
 #pragma once
@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-namespace unlha32 {
+namespace tavnix_common {
 
 struct ScreenRect {
     int x = 0;
@@ -41,4 +41,4 @@ private:
     std::unique_ptr<Xcb> xcb_;
 };
 
-}  // namespace unlha32
+}  // namespace tavnix_common
