@@ -7,6 +7,7 @@ set_target_properties(fuzz_make_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVN
 
 add_library(tavnix_fuzz_replay_support STATIC ${CMAKE_CURRENT_LIST_DIR}/fuzz_support.cpp)
 target_link_libraries(tavnix_fuzz_replay_support PUBLIC unlha32_warnings)
+target_include_directories(tavnix_fuzz_replay_support PUBLIC ${CMAKE_SOURCE_DIR})  # fuzzers reach inside, as tests do
 
 # tavnix_add_fuzz_replay(TARGET SOURCE SEEDS LIBS...): TARGET's replay test,
 # fed the seeds that make_seeds writes into its folder SEEDS.
