@@ -6,7 +6,6 @@ target_link_libraries(fuzz_make_seeds PRIVATE unlha32_format unlha32_codec_test_
 set_target_properties(fuzz_make_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVNIX_TEST_DIR})
 
 add_library(tavnix_fuzz_replay_support STATIC ${CMAKE_CURRENT_LIST_DIR}/fuzz_support.cpp)
-target_link_libraries(tavnix_fuzz_replay_support PUBLIC unlha32_warnings)
 target_include_directories(tavnix_fuzz_replay_support PUBLIC ${CMAKE_SOURCE_DIR})  # fuzzers reach inside, as tests do
 
 # tavnix_add_fuzz_replay(TARGET SOURCE SEEDS LIBS...): TARGET's replay test,

@@ -47,7 +47,6 @@ public:
     QString dialogTitle;      // none: the dialog's standard title
     QString initialDirectory; // none
     QString fileName;
-    int maxFileSize = 260;
     QString helpFile;
     int helpCommand = 0;
 

@@ -14,7 +14,7 @@ namespace unlha32 {
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // One member as "E" sees it: its stored name in UTF-8 and the name the list
-// showed for it, read back into UTF-8 (see shown_name.h).
+// showed for it, read back into UTF-8 (ShownName in base/printable_text.h).
 struct SelectableMember {
     std::string name;
     std::string shown;

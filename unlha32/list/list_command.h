@@ -8,7 +8,7 @@
 //   ------------...          closing line
 //    totals
 // Every member line begins with a space and then the member's shown name
-// (shown_name.h), which holds no blank and never begins with '-': a reader
+// (ShownName in base/printable_text.h), which holds no blank and never begins with '-': a reader
 // that drops the first character of a line and takes the first word still
 // gets the whole name. Folders and links are listed like files; a link's
 // target follows its CRC after "->".
@@ -45,9 +45,9 @@ std::string ListSeparatorLine();
 std::string ListMemberLine(const ListedMember &member);
 std::string ListTotalsLine(const ListTotals &totals);
 
-// Lists the archive at `archivePath` (file-system bytes). Returns 0, or
-// non-zero when the archive cannot be read to its end (the members read so
-// far are listed, then what went wrong).
+// Lists the archive at `archivePath` (file-system bytes). kSuccess, or
+// kDamaged when the archive cannot be read to its end (the members read so
+// far are listed, then what went wrong), or kCannotOpen.
 Result ListArchive(const std::string &archivePath, CommandOutput &out);
 
 }  // namespace unlha32

@@ -1,5 +1,6 @@
 // What a command says, gathered as UTF-8 lines with CR LF ends; written into
-// the caller's buffer in the caller's character set at the end (locale_text.h).
+// the caller's buffer in the caller's character set at the end (LocaleText,
+// platform/charset.h).
 #pragma once
 
 #include <cstddef>

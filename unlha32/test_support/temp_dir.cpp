@@ -23,8 +23,11 @@ TempDir::~TempDir() {
         if (type == FTW_D) chmod(p, (st->st_mode & 07777) | 0700);
         return 0;
     }, 32, FTW_PHYS);
-    nftw(path_.c_str(), [](const char *p, const struct stat *, int, FTW *) { return remove(p) == 0 ? 0 : 0; }, 32,
-         FTW_DEPTH | FTW_PHYS);
+    // What cannot be removed is left: the walk goes on to the rest.
+    nftw(path_.c_str(), [](const char *p, const struct stat *, int, FTW *) {
+        std::remove(p);
+        return 0;
+    }, 32, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string TempDir::Write(const std::string &name, std::string_view bytes) const {
