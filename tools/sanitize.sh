@@ -14,6 +14,7 @@ JOBS=${SANITIZE_JOBS:-2}
 
 SAN="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVNIX_GUI="${TAVNIX_GUI:-ON}" \
+  -DTAVNIX_INTERNAL_CHECKS=ON \
   -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
   -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DCMAKE_SHARED_LINKER_FLAGS="$SAN" -DCMAKE_MODULE_LINKER_FLAGS="$SAN" >/dev/null
 cmake --build "$BUILD" -j"$JOBS"

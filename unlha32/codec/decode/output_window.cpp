@@ -1,5 +1,7 @@
 #include "unlha32/codec/decode/output_window.h"
 
+#include "unlha32/base/internal_check.h"
+
 namespace unlha32 {
 namespace {
 
@@ -43,6 +45,8 @@ void OutputWindow::UpdateStop() {
 }
 
 bool OutputWindow::Advance() {
+    // A decoder writes from the stop on only as far as its room reaches.
+    UNLHA32_CHECK(cursor >= chunk_ && cursor <= end_);
     if (cursor < stop_) return true;
     // Up to the stop: the chunk, or the member's last byte.
     const std::size_t keep = static_cast<std::size_t>(stop_ - chunk_);

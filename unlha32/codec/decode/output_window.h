@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "unlha32/base/byte_streams.h"
+#include "unlha32/base/internal_check.h"
 #include "unlha32/base/scratch_memory.h"
 
 namespace unlha32 {
@@ -74,6 +75,7 @@ private:
 // overlapping allowed: a short distance repeats a pattern). May write up to
 // OutputWindow::kCopyOverrun bytes past the end of the match.
 inline void CopyMatch(std::uint8_t *out, std::size_t distance, std::size_t length) {
+    UNLHA32_CHECK(distance >= 1);
     const std::uint8_t *src = out - distance;
     std::uint8_t *const end = out + length;
     if (distance >= 16) {
