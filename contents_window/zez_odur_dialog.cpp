@@ -203,7 +203,7 @@ void ZezOdur::Settings() {
         // back afterwards.
         QByteArray options = ToAnsi(OptionText);
         options.append('\0');
-        services_.configDialog(static_cast<std::uintptr_t>(winId()), options.data(), 1);
+        services_.configDialog(static_cast<std::uintptr_t>(winId()), options.data(), UNLHA32_DIALOG_GENERAL);
         OptionText = FromAnsi(options.constData(), std::strlen(options.constData()));
     } catch (const std::exception &error) {
         Abandon(QString::fromLocal8Bit(error.what()));

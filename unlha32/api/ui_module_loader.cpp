@@ -40,13 +40,12 @@ class ModuleOverwritePrompt final : public OverwritePrompt {
 public:
     ModuleOverwritePrompt(UnlhaUiAskOverwriteFunction ask, WindowHandle owner) : ask_(ask), owner_(owner) {}
     OverwriteChoice Ask(const std::string &path) override {
-        switch (ask_(path.c_str(), owner_)) {
-            case kUnlhaUiOverwrite: return OverwriteChoice::Overwrite;
-            case kUnlhaUiOverwriteAll: return OverwriteChoice::OverwriteAll;
-            case kUnlhaUiCancel: return OverwriteChoice::Cancel;
-            case kUnlhaUiSkipAll: return OverwriteChoice::SkipAll;
-            default: return OverwriteChoice::Skip;
-        }
+        const int answer = ask_(path.c_str(), owner_);
+        // Nobody to ask: the file is kept, as without a window at all.
+        if (answer == kUnlhaUiCannotAsk) return OverwriteChoice::Skip;
+        // An answer the module should not give: stop rather than guess.
+        if (!IsOverwriteChoice(answer)) return OverwriteChoice::Cancel;
+        return static_cast<OverwriteChoice>(answer);
     }
 
 private:

@@ -12,10 +12,9 @@
 #include <string>
 
 #include "unlha32/settings/library_settings.h"
+#include "unlha32/settings/overwrite_choice.h"
 
 namespace unlha32 {
-
-enum class OverwriteChoice { Overwrite, Skip, OverwriteAll, SkipAll, Cancel };
 
 class OverwritePrompt {
 public:

@@ -1,6 +1,6 @@
 #include "unlha32/ui/overwrite_question_dialog.h"
 
-#include "unlha32/ui/ui_module.h"
+#include "unlha32/settings/overwrite_choice.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -30,11 +30,12 @@ int AskOverwriteWithMessageBox(const QString &path, QWidget *parent) {
     box.setEscapeButton(cancel);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
-    if (clicked == overwrite) return kUnlhaUiOverwrite;
-    if (clicked == all) return kUnlhaUiOverwriteAll;
-    if (clicked == skipAll) return kUnlhaUiSkipAll;
-    if (clicked == cancel) return kUnlhaUiCancel;
-    return kUnlhaUiSkip;
+    OverwriteChoice choice = OverwriteChoice::Skip;
+    if (clicked == overwrite) choice = OverwriteChoice::Overwrite;
+    if (clicked == all) choice = OverwriteChoice::OverwriteAll;
+    if (clicked == skipAll) choice = OverwriteChoice::SkipAll;
+    if (clicked == cancel) choice = OverwriteChoice::Cancel;
+    return static_cast<int>(choice);
 }
 
 }  // namespace unlha32

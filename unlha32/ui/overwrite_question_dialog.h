@@ -7,7 +7,7 @@ class QString;
 
 namespace unlha32 {
 
-// Modal over `parent`; returns one of the kUnlhaUi answers of ui_module.h.
+// Modal over `parent`; returns an OverwriteChoice's value.
 int AskOverwriteWithMessageBox(const QString &path, QWidget *parent);
 
 }  // namespace unlha32

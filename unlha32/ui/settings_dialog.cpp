@@ -1,5 +1,7 @@
 #include "unlha32/ui/settings_dialog.h"
 
+#include "unlha32/api/unlha32.h"
+
 #include <exception>
 
 #include <QCheckBox>
@@ -51,8 +53,8 @@ QString VersionText() {
 
 SettingsPage PageForMode(std::int32_t mode) {
     switch (mode) {
-        case 2: return SettingsPage::Extraction;
-        case 3: return SettingsPage::Packing;
+        case UNLHA32_DIALOG_EXTRACT: return SettingsPage::Extraction;
+        case UNLHA32_DIALOG_PACK: return SettingsPage::Packing;
         default: return SettingsPage::General;
     }
 }

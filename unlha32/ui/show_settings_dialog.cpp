@@ -1,5 +1,7 @@
 #include "unlha32/ui/show_settings_dialog.h"
 
+#include "unlha32/api/unlha32.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +42,7 @@ void CentreOverForeignWindow(QWidget &dialog, std::uintptr_t owner) {
 int ShowSettingsDialog(std::uintptr_t owner, char *, std::int32_t mode) {
     try {
         ApplicationScope application;
-        if (!application.Usable()) return kSettingsDialogNoDisplay;
+        if (!application.Usable()) return UNLHA32_DIALOG_NO_DISPLAY;
 
         QWidget *ownerWidget = owner != 0 ? QWidget::find(static_cast<WId>(owner)) : nullptr;
         if (ownerWidget != nullptr) ownerWidget = ownerWidget->window();
@@ -62,9 +64,9 @@ int ShowSettingsDialog(std::uintptr_t owner, char *, std::int32_t mode) {
         dialog.setWindowModality(ownerWidget != nullptr || foreignOwner != nullptr ? Qt::WindowModal
                                                                                    : Qt::ApplicationModal);
         dialog.exec();
-        return kSettingsDialogClosed;
+        return UNLHA32_DIALOG_CLOSED;
     } catch (...) {
-        return kSettingsDialogFailed;
+        return UNLHA32_DIALOG_FAILED;
     }
 }
 

@@ -5,11 +5,6 @@
 
 namespace unlha32 {
 
-// Results of ShowSettingsDialog.
-inline constexpr int kSettingsDialogClosed = 0;     // closed by OK (saved) or Cancel
-inline constexpr int kSettingsDialogNoDisplay = 1;  // no window can be shown here
-inline constexpr int kSettingsDialogFailed = 2;     // anything else went wrong
-
 // Shows the settings dialog and returns when the user closes it; OK saves
 // the settings (settings_file.h), Cancel and Escape drop the changes.
 //
@@ -23,8 +18,8 @@ inline constexpr int kSettingsDialogFailed = 2;     // anything else went wrong
 //
 // In a process without a QApplication, one is made for the length of the
 // call when a display can be shown; without one, or from a thread other
-// than the Qt program's GUI thread, returns kSettingsDialogNoDisplay and
-// shows nothing. Never throws.
+// than the Qt program's GUI thread, returns UNLHA32_DIALOG_NO_DISPLAY and
+// shows nothing. Returns UnlhaConfigDialog's results (unlha32.h). Never throws.
 int ShowSettingsDialog(std::uintptr_t owner, char *options, std::int32_t mode);
 
 }  // namespace unlha32

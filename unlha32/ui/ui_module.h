@@ -9,18 +9,14 @@
 
 extern "C" {
 
-// Answers of UnlhaUiAskOverwrite.
-enum {
-    kUnlhaUiCannotAsk = -1,  // no application, no real display, or not its GUI thread
-    kUnlhaUiOverwrite = 0,
-    kUnlhaUiSkip = 1,
-    kUnlhaUiOverwriteAll = 2,
-    kUnlhaUiCancel = 3,
-    kUnlhaUiSkipAll = 4,
-};
+// UnlhaUiAskOverwrite's answer when nobody can be asked: no application,
+// no real display, or not its GUI thread. Every other answer is the value
+// of an OverwriteChoice (settings/overwrite_choice.h).
+enum { kUnlhaUiCannotAsk = -1 };
 
 // Asks whether to replace the existing `utf8Path`, over the window `owner`
-// (a native window id, 0 for none). Returns one of the answers above.
+// (a native window id, 0 for none). Returns kUnlhaUiCannotAsk or an
+// OverwriteChoice's value.
 typedef int (*UnlhaUiAskOverwriteFunction)(const char *utf8Path, std::uintptr_t owner);
 
 // The settings dialog over `owner`: UnlhaConfigDialog's work (show_settings_dialog.h).

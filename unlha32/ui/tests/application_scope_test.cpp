@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "unlha32/ui/show_settings_dialog.h"
+#include "unlha32/api/unlha32.h"
 
 namespace unlha32 {
 namespace {
@@ -32,7 +33,7 @@ TEST(ApplicationScopeTest, TheQtProgramsApplicationIsUsedOnItsOwnThreadOnly) {
     });
     worker.join();
     EXPECT_FALSE(usable);
-    EXPECT_EQ(result, kSettingsDialogNoDisplay);
+    EXPECT_EQ(result, UNLHA32_DIALOG_NO_DISPLAY);
     EXPECT_EQ(options[0], '\0');
 }
 

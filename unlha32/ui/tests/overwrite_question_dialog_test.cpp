@@ -20,6 +20,7 @@
 #include "unlha32/ui/progress_window.h"
 #include "unlha32/test_support/qt_input.h"
 #include "unlha32/ui/ui_module.h"
+#include "unlha32/settings/overwrite_choice.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/api/unlha32.h"
 
@@ -60,12 +61,12 @@ void AnswerNextBox(const QString &button) {
 TEST(QtOverwriteQuestion, EachButtonGivesItsAnswer) {
     App();
     const std::pair<QString, int> cases[] = {
-        {QStringLiteral("overwrite"), kUnlhaUiOverwrite},
-        {QStringLiteral("skip"), kUnlhaUiSkip},
-        {QStringLiteral("overwriteAll"), kUnlhaUiOverwriteAll},
-        {QStringLiteral("skipAll"), kUnlhaUiSkipAll},
-        {QStringLiteral("cancel"), kUnlhaUiCancel},
-        {QString(), kUnlhaUiCancel},  // Escape stops the whole extraction
+        {QStringLiteral("overwrite"), static_cast<int>(unlha32::OverwriteChoice::Overwrite)},
+        {QStringLiteral("skip"), static_cast<int>(unlha32::OverwriteChoice::Skip)},
+        {QStringLiteral("overwriteAll"), static_cast<int>(unlha32::OverwriteChoice::OverwriteAll)},
+        {QStringLiteral("skipAll"), static_cast<int>(unlha32::OverwriteChoice::SkipAll)},
+        {QStringLiteral("cancel"), static_cast<int>(unlha32::OverwriteChoice::Cancel)},
+        {QString(), static_cast<int>(unlha32::OverwriteChoice::Cancel)},  // Escape stops the whole extraction
     };
     for (const auto &[button, answer] : cases) {
         AnswerNextBox(button);

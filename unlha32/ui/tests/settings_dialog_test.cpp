@@ -25,6 +25,7 @@
 
 #include "unlha32/ui/settings_dialog.h"
 #include "unlha32/ui/show_settings_dialog.h"
+#include "unlha32/api/unlha32.h"
 #include "unlha32/settings/library_version.h"
 #include "unlha32/settings/settings_file.h"
 
@@ -154,7 +155,7 @@ TEST_F(SettingsDialogTest, OkKeepsEveryChangedSetting) {
         ChangeEverySetting(dialog);
         Click(dialog, "ok");
     });
-    EXPECT_EQ(result, kSettingsDialogClosed);
+    EXPECT_EQ(result, UNLHA32_DIALOG_CLOSED);
     EXPECT_EQ(LoadLibrarySettings(), EverySettingChanged());
 
     // The next time it opens, it shows what was saved.
