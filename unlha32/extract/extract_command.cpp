@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <new>
 #include <memory>
@@ -186,9 +187,8 @@ private:
 
     // What the worker's decoding came to.
     struct DecodeOutcome {
-        std::string failure;
-        bool cancelled = false;
-        bool committed = false;  // the file has its name already
+        std::exception_ptr error;  // what the worker threw, type and all
+        bool committed = false;    // the file has its name already
     };
 
     struct Slot {
@@ -315,8 +315,7 @@ private:
         // needs the look at what is there, which stays in order here.
         const bool workerNames = !slot.replace;
         return [file, outcome, fd, archivePath, &header, progress, workerNames] {
-            // The reason travels back as words: an exception object stays on
-            // the thread that threw it.
+            // What goes wrong travels back whole, to be told in order.
             try {
                 file->Open();
                 DecodeInto(*file, fd, *archivePath, header, *progress);
@@ -324,13 +323,8 @@ private:
                     file->Commit(ArchivedMode(header), TimeOf(header), false);
                     outcome->committed = true;
                 }
-            } catch (const OperationCancelled &) {
-                outcome->cancelled = true;
-            } catch (const std::bad_alloc &) {
-                outcome->failure = "メモリが足りません。";
-            } catch (const std::exception &e) {
-                outcome->failure = e.what();
-                if (outcome->failure.empty()) outcome->failure = "展開できませんでした。";
+            } catch (...) {
+                outcome->error = std::current_exception();
             }
         };
     }
@@ -342,10 +336,8 @@ private:
         if (slot.file) {
             if (slot.decoded->committed) {
                 slot.outcome = Outcome::Extracted;
-            } else if (slot.decoded->cancelled) {
-                slot.outcome = Outcome::Stopped;
-            } else if (!slot.decoded->failure.empty()) {
-                slot.failure = slot.decoded->failure;
+            } else if (slot.decoded->error) {
+                TellDecodingError(slot, slot.decoded->error);
             } else {
                 try {
                     slot.file->Commit(ArchivedMode(slot.member->header), TimeOf(slot.member->header), slot.replace);
@@ -357,6 +349,21 @@ private:
             slot.file.reset();  // an uncommitted file is removed here, in order
         }
         Report(slot);
+    }
+
+    // What the worker's decoding threw, as the member's outcome.
+    static void TellDecodingError(Slot &slot, const std::exception_ptr &error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const OperationCancelled &) {
+            slot.outcome = Outcome::Stopped;
+        } catch (const std::bad_alloc &) {
+            slot.failure = "メモリが足りません。";
+        } catch (const std::exception &e) {
+            slot.failure = *e.what() != '\0' ? e.what() : "展開できませんでした。";
+        } catch (...) {
+            slot.failure = "展開できませんでした。";
+        }
     }
 
     void Report(const Slot &slot) {
