@@ -37,6 +37,64 @@ std::uint64_t TimeToWindowsTicks(std::int64_t seconds, std::uint32_t nanoseconds
     return static_cast<std::uint64_t>(seconds + kWindowsEpochSeconds) * kTicksPerSecond + nanoseconds / 100;
 }
 
+namespace {
+
+// One extended header's data, and where the header sits in its base header.
+struct ExtendedData {
+    const std::uint8_t *data;
+    std::size_t size;
+    std::size_t offset;
+};
+
+// How each kept type is read: the data it needs at least, and where it goes.
+struct ExtendedReader {
+    std::uint8_t type;
+    std::size_t least;
+    void (*read)(const ExtendedData &, ExtendedFields &);
+};
+
+std::string Text(const ExtendedData &d) { return std::string(reinterpret_cast<const char *>(d.data), d.size); }
+
+constexpr ExtendedReader kReaders[] = {
+    {extended_type::kCommon, 2,
+     [](const ExtendedData &d, ExtendedFields &out) {
+         out.crcFieldOffset = d.offset + 1;
+         out.storedHeaderCrc = le::Read16(d.data);
+     }},
+    {extended_type::kFileName, 0, [](const ExtendedData &d, ExtendedFields &out) { out.fileName = Text(d); }},
+    {extended_type::kDirectoryName, 0, [](const ExtendedData &d, ExtendedFields &out) { out.directoryName = Text(d); }},
+    {extended_type::kComment, 0, [](const ExtendedData &d, ExtendedFields &out) { out.comment = Text(d); }},
+    {extended_type::kMsdosAttributes, 2,
+     [](const ExtendedData &d, ExtendedFields &out) { out.msdosAttributes = le::Read16(d.data); }},
+    {extended_type::kWindowsTimes, 24,
+     [](const ExtendedData &d, ExtendedFields &out) {
+         // Creation, last write, last access: the last write is kept; 0 is no time.
+         if (const std::uint64_t ticks = le::Read64(d.data + 8); ticks != 0) out.windowsMtime = WindowsTicksToTime(ticks);
+     }},
+    {extended_type::kLargeSizes, 16,
+     [](const ExtendedData &d, ExtendedFields &out) {
+         out.compressedSize = le::Read64(d.data);
+         out.originalSize = le::Read64(d.data + 8);
+     }},
+    {extended_type::kCodePage, 4, [](const ExtendedData &d, ExtendedFields &out) { out.codePage = le::Read32(d.data); }},
+    {extended_type::kUnixMode, 2, [](const ExtendedData &d, ExtendedFields &out) { out.unixMode = le::Read16(d.data); }},
+    {extended_type::kUnixOwner, 4,
+     [](const ExtendedData &d, ExtendedFields &out) {
+         out.gid = le::Read16(d.data);
+         out.uid = le::Read16(d.data + 2);
+     }},
+    {extended_type::kUnixTime, 4, [](const ExtendedData &d, ExtendedFields &out) { out.unixMtime = le::Read32(d.data); }},
+};
+
+const ExtendedReader *ReaderFor(std::uint8_t type) {
+    for (const ExtendedReader &reader : kReaders) {
+        if (reader.type == type) return &reader;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ExtendedFields ReadExtendedHeaders(HeaderBytes &bytes, std::size_t start, std::uint64_t firstSize,
                                    int sizeWidth, std::size_t limit) {
     ExtendedFields out;
@@ -56,65 +114,13 @@ ExtendedFields ReadExtendedHeaders(HeaderBytes &bytes, std::size_t start, std::u
         }
         const std::size_t len = static_cast<std::size_t>(size);
         const std::uint8_t *h = bytes.Need(pos + len) + pos;
-        const std::uint8_t type = h[0];
-        const std::uint8_t *data = h + 1;
-        const std::size_t dataLen = len - 1 - width;
-        auto require = [&](std::size_t n) {
-            if (dataLen < n) {
-                bytes.Fail("種類 " + TypeName(type) + " の拡張ヘッダーが短すぎます（" +
-                           std::to_string(dataLen) + " バイト）");
+        const ExtendedData data{h + 1, len - 1 - width, pos};
+        if (const ExtendedReader *reader = ReaderFor(h[0])) {
+            if (data.size < reader->least) {
+                bytes.Fail("種類 " + TypeName(h[0]) + " の拡張ヘッダーが短すぎます（" + std::to_string(data.size) +
+                           " バイト）");
             }
-        };
-        const std::string text(reinterpret_cast<const char *>(data), dataLen);
-        switch (type) {
-        case 0x00:
-            require(2);
-            out.crcFieldOffset = pos + 1;
-            out.storedHeaderCrc = le::Read16(data);
-            break;
-        case 0x01:
-            out.fileName = text;
-            break;
-        case 0x02:
-            out.directoryName = text;
-            break;
-        case 0x3F:
-            out.comment = text;
-            break;
-        case 0x40:
-            require(2);
-            out.msdosAttributes = le::Read16(data);
-            break;
-        case 0x41:
-            require(24);
-            if (const std::uint64_t ticks = le::Read64(data + 8); ticks != 0) {
-                out.windowsMtime = WindowsTicksToTime(ticks);
-            }
-            break;
-        case 0x42:
-            require(16);
-            out.compressedSize = le::Read64(data);
-            out.originalSize = le::Read64(data + 8);
-            break;
-        case 0x46:
-            require(4);
-            out.codePage = le::Read32(data);
-            break;
-        case 0x50:
-            require(2);
-            out.unixMode = le::Read16(data);
-            break;
-        case 0x51:
-            require(4);
-            out.gid = le::Read16(data);
-            out.uid = le::Read16(data + 2);
-            break;
-        case 0x54:
-            require(4);
-            out.unixMtime = le::Read32(data);
-            break;
-        default:
-            break;  // group and user names, other systems' fields: nothing we keep
+            reader->read(data, out);
         }
         size = width == 2 ? le::Read16(h + len - 2) : le::Read32(h + len - 4);
         pos += len;

@@ -24,6 +24,22 @@ struct PreciseTime {
 PreciseTime WindowsTicksToTime(std::uint64_t ticks);
 std::uint64_t TimeToWindowsTicks(std::int64_t seconds, std::uint32_t nanoseconds);
 
+// The extended header types that are read and written here; every other
+// type (group and user names, other systems' fields) is passed over.
+namespace extended_type {
+inline constexpr std::uint8_t kCommon = 0x00;           // the header's CRC
+inline constexpr std::uint8_t kFileName = 0x01;
+inline constexpr std::uint8_t kDirectoryName = 0x02;    // 0xFF between components
+inline constexpr std::uint8_t kComment = 0x3F;
+inline constexpr std::uint8_t kMsdosAttributes = 0x40;
+inline constexpr std::uint8_t kWindowsTimes = 0x41;     // creation, last write, last access
+inline constexpr std::uint8_t kLargeSizes = 0x42;       // 64-bit compressed and original sizes
+inline constexpr std::uint8_t kCodePage = 0x46;         // the names' Windows code page
+inline constexpr std::uint8_t kUnixMode = 0x50;
+inline constexpr std::uint8_t kUnixOwner = 0x51;        // gid, uid
+inline constexpr std::uint8_t kUnixTime = 0x54;
+}  // namespace extended_type
+
 struct ExtendedFields {
     std::optional<std::string> fileName;       // 0x01
     std::optional<std::string> directoryName;  // 0x02, 0xFF between components

@@ -98,20 +98,20 @@ std::size_t BuildChain(const Fields &f, const MemberHeader &h, int level, std::v
         starts.push_back(chain.size());
         AppendExtended(chain, type, data);
     };
-    add(0x00, Bytes(0, 2));
-    if (!file.empty()) add(0x01, file);
-    if (!dir.empty()) add(0x02, dir);
+    add(extended_type::kCommon, Bytes(0, 2));
+    if (!file.empty()) add(extended_type::kFileName, file);
+    if (!dir.empty()) add(extended_type::kDirectoryName, dir);
     // The Windows times keep what the 32-bit fields cannot: times before
     // 1970 or after 2106, and the part below a second. The creation and
     // access times are not kept: the modification time stands for them.
     if (const std::uint64_t ticks = TimeToWindowsTicks(h.mtime, h.mtimeNanoseconds); ticks != 0) {
-        add(0x41, Bytes(ticks, 8) + Bytes(ticks, 8) + Bytes(ticks, 8));
+        add(extended_type::kWindowsTimes, Bytes(ticks, 8) + Bytes(ticks, 8) + Bytes(ticks, 8));
     }
-    if (f.large) add(0x42, Bytes(packedForLevel, 8) + Bytes(f.originalSize, 8));
-    if (h.codePage) add(0x46, Bytes(*h.codePage, 4));
-    add(0x50, Bytes(f.mode, 2));
-    add(0x51, Bytes(h.gid.value_or(0), 2) + Bytes(h.uid.value_or(0), 2));
-    if (level == 1) add(0x54, Bytes(f.unixTime, 4));
+    if (f.large) add(extended_type::kLargeSizes, Bytes(packedForLevel, 8) + Bytes(f.originalSize, 8));
+    if (h.codePage) add(extended_type::kCodePage, Bytes(*h.codePage, 4));
+    add(extended_type::kUnixMode, Bytes(f.mode, 2));
+    add(extended_type::kUnixOwner, Bytes(h.gid.value_or(0), 2) + Bytes(h.uid.value_or(0), 2));
+    if (level == 1) add(extended_type::kUnixTime, Bytes(f.unixTime, 4));
     // Each header's trailing size field announces the next one's size.
     const std::size_t n = starts.size();
     auto endOf = [&](std::size_t i) { return i + 1 < n ? starts[i + 1] : chain.size(); };
