@@ -12,9 +12,12 @@ ROOT=$PWD
 BUILD=${SANITIZE_BUILD_DIR:-$ROOT/build-asan}
 JOBS=${SANITIZE_JOBS:-2}
 
+# Warnings stop the ordinary build (./run build); here GCC's analysis of the
+# sanitizers' instrumented code warns of copies that are not in ours
+# (-Wrestrict inside std::string), so they are shown, not fatal.
 SAN="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVNIX_GUI="${TAVNIX_GUI:-ON}" \
-  -DTAVNIX_INTERNAL_CHECKS=ON \
+  -DTAVNIX_INTERNAL_CHECKS=ON -DTAVNIX_WARNINGS_AS_ERRORS=OFF \
   -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
   -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DCMAKE_SHARED_LINKER_FLAGS="$SAN" -DCMAKE_MODULE_LINKER_FLAGS="$SAN" >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
