@@ -106,7 +106,7 @@ void LongMatchesAtChunkEnds(const fs::path &out) {
             const std::size_t literals = (chunk - 1 - shift) % longest + 1;
             const std::size_t matches = chunk / longest + 3;
             const std::size_t size = literals + matches * longest;
-            const Bytes stream = unlha32::testing::LongestMatchesAfter(*method, static_cast<unsigned>(literals),
+            const Bytes stream = unlha32::test::LongestMatchesAfter(*method, static_cast<unsigned>(literals),
                                                                         static_cast<unsigned>(matches));
             Bytes seed{static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
                        static_cast<std::uint8_t>(size >> 16)};
@@ -167,9 +167,9 @@ void ReadOnlyMethodStreams(const fs::path &out) {
         Bytes (*encode)(const Bytes &);
     };
     const Stream streams[] = {
-        {"decode_lh1", 0, "lh1", unlha32::testing::EncodeLh1},
-        {"decode_larc", 0, "lzs", unlha32::testing::EncodeLzs},
-        {"decode_larc", 1, "lz5", unlha32::testing::EncodeLz5},
+        {"decode_lh1", 0, "lh1", unlha32::test::EncodeLh1},
+        {"decode_larc", 0, "lzs", unlha32::test::EncodeLzs},
+        {"decode_larc", 1, "lz5", unlha32::test::EncodeLz5},
     };
     const std::string text = "Archives from old floppies: the same words, the same words again, and once more.\n";
     const std::vector<Bytes> inputs = {

@@ -18,7 +18,7 @@ protected:
         library.Reset();
     }
     void TearDown() override { std::setlocale(LC_ALL, "C.UTF-8"); }
-    testing::UnlhaDouble library;
+    test::UnlhaDouble library;
 };
 
 TEST_F(RunArchiverTest, ReturnsTheOutputUpToTheFirstNul) {

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-namespace tavnix::testing {
+namespace tavnix::test {
 
 inline QApplication &TestApplication() {
     static int argc = 1;
@@ -17,4 +17,4 @@ inline QApplication &TestApplication() {
     return *app;
 }
 
-}  // namespace tavnix::testing
+}  // namespace tavnix::test

@@ -72,7 +72,7 @@ int RowsShown() {
 }
 
 TEST(ContentsWindowOverTheLibrary, ShowsEveryMemberOfAListLongerThanTheFirstBuffer) {
-    testing::TestApplication();
+    test::TestApplication();
     for (const char *locale : {"C.UTF-8", "ja_JP.UTF-8", "ja_JP.SJIS"}) {
         SCOPED_TRACE(locale);
         unlha32::test::LocaleGuard guard(locale);

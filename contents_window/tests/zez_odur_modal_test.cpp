@@ -57,11 +57,11 @@ protected:
         // Drawn nowhere, so that messages go to standard error where the
         // tests read them, instead of waiting in a message box.
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        testing::TestApplication();
+        test::TestApplication();
         CommandLine = QStringLiteral("L /tmp/arc/x.lzh");
         ListingText = Listing;
     }
-    testing::UnlhaDouble library_;
+    test::UnlhaDouble library_;
 };
 
 TEST_F(ZezOdurModal, ExtractsTheSelectionThroughTheLibrary) {

@@ -61,7 +61,7 @@ const QString Command = QStringLiteral("L /tmp/書庫/test.lzh");
 class ZezOdurWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::TestApplication();
+        test::TestApplication();
         OptionText.clear();
     }
 

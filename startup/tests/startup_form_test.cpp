@@ -33,7 +33,7 @@ protected:
     }
 
     StartupForm form;
-    testing::UnlhaDouble library;
+    test::UnlhaDouble library;
     int windowShown = 0;
     bool windowSucceeds = true;
     QString listingSeenByWindow;

@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(TavnixProcessTest, TheVerbAShowsItsMessageUntilTheUserClosesIt) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     UseDouble();
     Start({QStringLiteral("A"), QStringLiteral("C:\\X")}, x.Display());
@@ -84,7 +84,7 @@ TEST_F(TavnixProcessTest, TheVerbAShowsItsMessageUntilTheUserClosesIt) {
 }
 
 TEST_F(TavnixProcessTest, CancellingThePackDialogPacksNothingAndEndsQuietly) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     UseDouble();
     Start({Path("a.txt"), Path("b.txt")}, x.Display());
@@ -97,7 +97,7 @@ TEST_F(TavnixProcessTest, CancellingThePackDialogPacksNothingAndEndsQuietly) {
 }
 
 TEST_F(TavnixProcessTest, AcceptingThePackDialogPacksEveryNamedFileUnderTheProposedName) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     UseDouble();
     Start({Path("a.txt"), Path("b.txt")}, x.Display());
@@ -112,7 +112,7 @@ TEST_F(TavnixProcessTest, AcceptingThePackDialogPacksEveryNamedFileUnderThePropo
 // The name in the dialog's box is taken literally: Qt alone would read the
 // quotes as a list of names and pack into an archive called "test".
 TEST_F(TavnixProcessTest, ANameWithDoubleQuotesIsTheArchivesNameAsItStands) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
     UseDouble();
@@ -133,7 +133,7 @@ TEST_F(TavnixProcessTest, ANameWithDoubleQuotesIsTheArchivesNameAsItStands) {
 // Started from the application menu ("L" and nothing else): a file dialog
 // asks for the archive; the one chosen is listed, and cancel ends quietly.
 TEST_F(TavnixProcessTest, TheMenuEntryAsksForTheArchiveToList) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
     UseDouble();
@@ -170,7 +170,7 @@ TEST_F(TavnixProcessTest, TheMenuEntryAsksForTheArchiveToList) {
 // 302 failed members: the box says how many and why, and with its details
 // opened from the keyboard, Enter still closes it.
 TEST_F(TavnixProcessTest, ALongFailureMessageClosesWithEnterWithItsDetailsOpen) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
     UseDouble();
@@ -192,7 +192,7 @@ TEST_F(TavnixProcessTest, ALongFailureMessageClosesWithEnterWithItsDetailsOpen) 
 // program ends at once with the status of a stop, and no failure box waits
 // for an OK.
 TEST_F(TavnixProcessTest, CancellingTheOverwriteQuestionEndsWithoutAFailureBox) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
     QDir().mkpath(Path("in"));
@@ -228,7 +228,7 @@ TEST_F(TavnixProcessTest, CancellingTheOverwriteQuestionEndsWithoutAFailureBox) 
 }
 
 TEST_F(TavnixProcessTest, ThePackFlowWithTheRealLibraryMakesAnArchiveOtherToolsRead) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     if (QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty()) GTEST_SKIP() << "bsdtar is not installed";
     QDir().mkpath(Path("in/docs"));
@@ -274,7 +274,7 @@ TEST_F(TavnixProcessTest, ThePackFlowWithTheRealLibraryMakesAnArchiveOtherToolsR
 // the file dialog is gone: the library's progress window is what the user
 // sees while the work runs.
 TEST_F(TavnixProcessTest, LongPackingShowsTheLibrarysProgressWindowUntilItEnds) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     QDir().mkpath(Path("in"));
     QFile big(Path("in/big.bin"));
@@ -318,7 +318,7 @@ TEST_F(TavnixProcessTest, LongPackingShowsTheLibrarysProgressWindowUntilItEnds) 
 }
 
 TEST_F(TavnixProcessTest, ListingOpensTheWindowWhereTheChosenMembersAreExtracted) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     UseDouble();
     Script("reply-1", " name        size\r\n------------\r\n a.txt 1\r\n b.txt 2\r\n c.txt 3\r\n------------\r\n");
@@ -338,7 +338,7 @@ TEST_F(TavnixProcessTest, ListingOpensTheWindowWhereTheChosenMembersAreExtracted
 }
 
 // The window manager's view of a window: its WM_STATE and frame.
-QString Xprop(const testing::XvfbSession &x, const QString &window,
+QString Xprop(const test::XvfbSession &x, const QString &window,
               const QString &properties = QStringLiteral("WM_STATE _NET_FRAME_EXTENTS")) {
     QProcess xprop;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -354,7 +354,7 @@ QString Xprop(const testing::XvfbSession &x, const QString &window,
 // openbox offers a minimise button on every window, fixed dialogs included;
 // minimised, the modal contents window would be lost, so it comes back.
 TEST_F(TavnixProcessTest, TheContentsWindowComesBackWhenAWindowManagerMinimisesIt) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) GTEST_SKIP() << "openbox is not installed";
     QProcess manager;
@@ -414,7 +414,7 @@ TEST_F(TavnixProcessTest, TheContentsWindowComesBackWhenAWindowManagerMinimisesI
 }
 
 TEST_F(TavnixProcessTest, NoArgumentsShowTheMessageThenAHelpViewerThatOutlivesTavnix) {
-    testing::XvfbSession x;
+    test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     ASSERT_TRUE(QFile::copy(QStringLiteral(TAVNIX_BIN_DIR "/tavnix-help"), Path("tavnix-help")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TAVNIX_BIN_DIR "/tavnix.HLP"), Path("tavnix.HLP")));

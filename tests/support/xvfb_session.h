@@ -10,7 +10,7 @@
 #include <QString>
 #include <QThread>
 
-namespace tavnix::testing {
+namespace tavnix::test {
 
 class XvfbSession {
 public:
@@ -116,4 +116,4 @@ private:
     QString reason_;
 };
 
-}  // namespace tavnix::testing
+}  // namespace tavnix::test

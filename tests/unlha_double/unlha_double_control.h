@@ -8,7 +8,7 @@
 
 #include "tests/unlha_double/unlha_double.h"
 
-namespace tavnix::testing {
+namespace tavnix::test {
 
 class UnlhaDouble {
 public:
@@ -47,4 +47,4 @@ private:
     void *handle_ = nullptr;
 };
 
-}  // namespace tavnix::testing
+}  // namespace tavnix::test

@@ -23,7 +23,7 @@
 namespace {
 
 using namespace unlha32;
-using namespace unlha32::testing;
+using namespace unlha32::test;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kTextBytes = 5 << 20;

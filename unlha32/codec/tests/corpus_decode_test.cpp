@@ -13,7 +13,7 @@
 namespace unlha32 {
 namespace {
 
-using namespace unlha32::testing;
+using namespace unlha32::test;
 namespace fs = std::filesystem;
 
 // "key: value" lines of a -hdr.txt, one map per member.

@@ -13,7 +13,7 @@
 namespace unlha32 {
 namespace {
 
-using namespace unlha32::testing;
+using namespace unlha32::test;
 namespace E = unlha32::codec_errors;
 
 // The start of an -lh5- block with `symbols` codes and one-symbol T table.

@@ -10,7 +10,7 @@
 
 #include "test_support.h"
 
-namespace unlha32::testing {
+namespace unlha32::test {
 namespace {
 
 // The canonical code of each symbol: shorter codes first, then by symbol.
@@ -74,4 +74,4 @@ TEST(HuffmanTable, EveryBuildDecodesItsOwnCodesWhateverCameBefore) {
 }
 
 }  // namespace
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

@@ -13,7 +13,7 @@
 namespace unlha32 {
 namespace {
 
-using namespace unlha32::testing;
+using namespace unlha32::test;
 namespace fs = std::filesystem;
 
 bool HaveJlha() { return std::system("command -v jlha >/dev/null 2>&1") == 0; }

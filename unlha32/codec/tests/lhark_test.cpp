@@ -16,7 +16,7 @@
 namespace unlha32 {
 namespace {
 
-using namespace unlha32::testing;
+using namespace unlha32::test;
 
 Bytes Random(std::size_t size, std::uint32_t seed) {
     Bytes out;

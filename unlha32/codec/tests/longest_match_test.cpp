@@ -15,7 +15,7 @@
 namespace unlha32 {
 namespace {
 
-using namespace unlha32::testing;
+using namespace unlha32::test;
 
 Bytes Decode(std::string_view method, const Bytes &packed, std::size_t size) {
     MemorySource in(packed);

@@ -12,7 +12,7 @@
 namespace unlha32 {
 namespace {
 
-using namespace unlha32::testing;
+using namespace unlha32::test;
 
 Bytes Text(const std::string &s) { return Bytes(s.begin(), s.end()); }
 

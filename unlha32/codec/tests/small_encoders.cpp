@@ -8,7 +8,7 @@
 #include "test_support.h"
 #include "unlha32/codec/decode/adaptive_huffman_tree.h"
 
-namespace unlha32::testing {
+namespace unlha32::test {
 
 namespace {
 
@@ -241,4 +241,4 @@ Bytes LongestMatchesAfter(const MethodInfo &method, unsigned literals, unsigned 
     return w.bytes();
 }
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

@@ -10,7 +10,7 @@
 
 #include "unlha32/codec/methods.h"
 
-namespace unlha32::testing {
+namespace unlha32::test {
 
 std::vector<std::uint8_t> EncodeLh1(const std::vector<std::uint8_t> &data);
 std::vector<std::uint8_t> EncodeLzs(const std::vector<std::uint8_t> &data);
@@ -39,4 +39,4 @@ struct LharkCode {
 LharkCode LharkLengthCode(unsigned length);
 LharkCode LharkPositionCode(std::uint32_t distance);
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

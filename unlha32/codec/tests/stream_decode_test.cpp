@@ -11,7 +11,7 @@
 namespace unlha32 {
 namespace {
 
-using namespace unlha32::testing;
+using namespace unlha32::test;
 
 std::string Decode(const std::string &method, const Bytes &data, std::uint64_t size) {
     MemorySource source(data);

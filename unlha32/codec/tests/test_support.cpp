@@ -7,7 +7,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace unlha32::testing {
+namespace unlha32::test {
 
 Bytes ReadFile(const std::filesystem::path &path) {
     std::ifstream file(path, std::ios::binary);
@@ -87,4 +87,4 @@ std::vector<Member> ReadMembers(const Bytes &a) {
     return members;
 }
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

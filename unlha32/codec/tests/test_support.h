@@ -14,7 +14,7 @@
 #include "unlha32/test_support/memory_streams.h"
 #include "unlha32/test_support/temp_dir.h"
 
-namespace unlha32::testing {
+namespace unlha32::test {
 
 using test::Bytes;
 using test::CorpusDir;
@@ -47,9 +47,9 @@ void WriteFile(const std::filesystem::path &path, const Bytes &bytes);
 // The members of an archive that starts with a header (no self-extractor).
 std::vector<Member> ReadMembers(const Bytes &archive);
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test
 
-namespace unlha32::testing {
+namespace unlha32::test {
 
 // Builds a bit stream most significant bit first, as the decoders read it.
 class BitWriter {
@@ -70,4 +70,4 @@ private:
     std::size_t used_ = 0;
 };
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

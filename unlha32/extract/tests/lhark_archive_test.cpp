@@ -34,7 +34,7 @@ TEST(LharkArchive, ListedAsLk7ExtractedExactlyAndCopiedByteForByte) {
     std::string text;
     for (int i = 0; text.size() < 30000; ++i) text += "line " + std::to_string(i % 97) + " of the LHARK test\n";
     const test::Bytes original(text.begin(), text.end());
-    const test::Bytes lhark = testing::EncodeLhark(original, 500);
+    const test::Bytes lhark = test::EncodeLhark(original, 500);
     test::MemorySource in(original);
     test::MemorySink standard;
     EncodeMember("-lh7-", in, standard);

@@ -9,7 +9,7 @@
 #include "unlha32/format/byte_order.h"
 #include "unlha32/format/header_writer.h"
 
-namespace unlha32::testing {
+namespace unlha32::test {
 namespace fs = std::filesystem;
 
 Bytes ToBytes(const std::string &text) { return Bytes(text.begin(), text.end()); }
@@ -79,4 +79,4 @@ std::vector<MemberHeader> ReadAll(const std::string &path, bool *cutShort) {
     return out;
 }
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

@@ -11,7 +11,7 @@
 #include "unlha32/test_support/memory_streams.h"
 #include "unlha32/test_support/temp_dir.h"
 
-namespace unlha32::testing {
+namespace unlha32::test {
 
 using test::Bytes;
 
@@ -37,4 +37,4 @@ Bytes StoredMember(const MemberHeader &fields, const std::string &data, int leve
 // Reads every header of the archive.
 std::vector<MemberHeader> ReadAll(const std::string &path, bool *cutShort = nullptr);
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

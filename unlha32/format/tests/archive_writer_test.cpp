@@ -12,7 +12,7 @@
 
 namespace unlha32 {
 namespace {
-using namespace unlha32::testing;
+using namespace unlha32::test;
 
 TEST(ArchiveWriter, HeaderRewrittenAfterTheDataReadsBack) {
     TempDir dir;

@@ -15,7 +15,7 @@
 namespace unlha32 {
 namespace {
 namespace fs = std::filesystem;
-using testing::HeaderBlock;
+using test::HeaderBlock;
 
 // The lists were made on a machine on British time: their level-0 and level-1
 // timestamps read the MS-DOS times as GMT in winter and as BST (GMT + 1) in
@@ -104,7 +104,7 @@ TEST(CorpusHeaders, EveryMemberMatchesItsHeaderList) {
     UNLHA32_CORPUS_OR_SKIP(corpusDir);
     const std::optional<std::filesystem::path> corpus = corpusDir;
     int checked = 0;
-    for (const fs::path &archive : testing::CorpusArchives(*corpus)) {
+    for (const fs::path &archive : test::CorpusArchives(*corpus)) {
         const fs::path list = archive.string() + "-hdr.txt";
         if (!fs::exists(list)) continue;
         SCOPED_TRACE(archive.string());
@@ -115,7 +115,7 @@ TEST(CorpusHeaders, EveryMemberMatchesItsHeaderList) {
             ADD_FAILURE() << "reading failed: " << e.what();
             continue;
         }
-        const auto blocks = testing::ReadHeaderList(list);
+        const auto blocks = test::ReadHeaderList(list);
         ASSERT_EQ(members.size(), blocks.size()) << "member count";
         for (std::size_t i = 0; i < members.size(); ++i) {
             const std::string diff = Compare(members[i], blocks[i]);
@@ -131,7 +131,7 @@ TEST(CorpusHeaders, EveryMemberMatchesItsHeaderList) {
 TEST(CorpusHeaders, EveryArchiveWalksToItsEnd) {
     UNLHA32_CORPUS_OR_SKIP(corpusDir);
     const std::optional<std::filesystem::path> corpus = corpusDir;
-    for (const fs::path &archive : testing::CorpusArchives(*corpus)) {
+    for (const fs::path &archive : test::CorpusArchives(*corpus)) {
         SCOPED_TRACE(archive.string());
         try {
             const auto members = ReadAll(archive);

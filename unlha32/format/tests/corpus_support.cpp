@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace unlha32::testing {
+namespace unlha32::test {
 namespace fs = std::filesystem;
 
 std::vector<fs::path> CorpusArchives(const fs::path &dir) {
@@ -52,4 +52,4 @@ std::vector<HeaderBlock> ReadHeaderList(const fs::path &file) {
     return blocks;
 }
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

@@ -10,7 +10,7 @@
 
 #include "unlha32/test_support/corpus.h"
 
-namespace unlha32::testing {
+namespace unlha32::test {
 
 using test::CorpusDir;
 
@@ -22,4 +22,4 @@ std::vector<std::filesystem::path> CorpusArchives(const std::filesystem::path &d
 using HeaderBlock = std::map<std::string, std::string>;
 std::vector<HeaderBlock> ReadHeaderList(const std::filesystem::path &file);
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

@@ -12,7 +12,7 @@
 
 namespace unlha32 {
 namespace {
-using namespace unlha32::testing;
+using namespace unlha32::test;
 namespace fs = std::filesystem;
 
 const std::string kData = "hello world\n";

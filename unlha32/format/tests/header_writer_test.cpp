@@ -10,7 +10,7 @@
 
 namespace unlha32 {
 namespace {
-using namespace unlha32::testing;
+using namespace unlha32::test;
 
 constexpr std::uint64_t k5GiB = 5ull << 30;
 

@@ -13,7 +13,7 @@
 
 namespace unlha32 {
 namespace {
-using namespace unlha32::testing;
+using namespace unlha32::test;
 
 MemberHeader Named(const std::string &path) {
     MemberHeader h;

@@ -11,7 +11,7 @@
 
 namespace unlha32 {
 namespace {
-using namespace unlha32::testing;
+using namespace unlha32::test;
 
 Bytes Member(const std::string &path, const std::string &data, int level, std::uint8_t osId = 'U') {
     MemberHeader h;

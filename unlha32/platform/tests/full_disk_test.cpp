@@ -16,7 +16,7 @@
 namespace unlha32 {
 namespace {
 
-class FullDiskTest : public testing::TempTree {
+class FullDiskTest : public test::TempTree {
 protected:
     // Extracts `size` bytes to `folder`/big.bin and returns the IoError's
     // message, or "" when the write went through.

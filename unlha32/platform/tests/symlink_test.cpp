@@ -12,7 +12,7 @@ namespace {
 
 using Components = std::vector<std::string>;
 
-class SymlinkTest : public testing::TempTree {
+class SymlinkTest : public test::TempTree {
 protected:
     void Link(const std::string &where, const std::string &to) {
         ASSERT_EQ(::symlink(to.c_str(), (target_ + "/" + where).c_str()), 0) << where;

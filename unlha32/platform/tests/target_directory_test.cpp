@@ -19,7 +19,7 @@ namespace {
 
 using Components = std::vector<std::string>;
 
-class TargetDirectoryTest : public testing::TempTree {
+class TargetDirectoryTest : public test::TempTree {
 protected:
     void SetUp() override {
         TempTree::SetUp();

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace unlha32::testing {
+namespace unlha32::test {
 
 class TempTree : public ::testing::Test {
 protected:
@@ -57,4 +57,4 @@ protected:
     std::string base_, target_, outside_;
 };
 
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

@@ -9,7 +9,7 @@
 
 #include "unlha32/platform/tests/temp_tree.h"
 
-namespace unlha32::testing {
+namespace unlha32::test {
 namespace {
 
 using TemporaryFilesTest = TempTree;
@@ -78,4 +78,4 @@ TEST_F(TemporaryFilesTest, NamesTellTheRunThatMadeThemAndWhere) {
 }
 
 }  // namespace
-}  // namespace unlha32::testing
+}  // namespace unlha32::test

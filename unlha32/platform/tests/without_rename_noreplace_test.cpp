@@ -26,7 +26,7 @@ extern "C" int renameat2(int oldFolder, const char *oldName, int newFolder, cons
 namespace unlha32 {
 namespace {
 
-class WithoutRenameNoReplace : public testing::TempTree {};
+class WithoutRenameNoReplace : public test::TempTree {};
 
 TEST_F(WithoutRenameNoReplace, TheFileSystemIsPlayedFaithfully) {
     WriteFile(target_ + "/a", "a");

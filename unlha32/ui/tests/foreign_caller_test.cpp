@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // The first visible window of process `pid`. Asked again and again rather
 // than with "search --sync", which now and then gives up at once.
-QString WaitForWindow(const tavnix::testing::XvfbSession &x, qint64 pid) {
+QString WaitForWindow(const tavnix::test::XvfbSession &x, qint64 pid) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         const QString found = x.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                          QString::number(pid)});
@@ -102,7 +102,7 @@ TEST_F(ForeignCallerTest, WithoutADisplayNothingIsShownAndNothingWritten) {
 }
 
 TEST_F(ForeignCallerTest, UnderXTheDialogOpensClosesAndOpensAgain) {
-    tavnix::testing::XvfbSession x;
+    tavnix::test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     ServerKeeper keeper(x.Display());
     environment_.insert(QStringLiteral("DISPLAY"), x.Display());
@@ -131,7 +131,7 @@ TEST_F(ForeignCallerTest, UnderXTheDialogOpensClosesAndOpensAgain) {
 }
 
 // X, Y, WIDTH and HEIGHT of a window, as xdotool reports them.
-QRect WindowGeometry(const tavnix::testing::XvfbSession &x, const QString &window) {
+QRect WindowGeometry(const tavnix::test::XvfbSession &x, const QString &window) {
     QRect geometry;
     for (const QString &line : x.Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
                                    .split(QLatin1Char('\n'))) {
@@ -145,7 +145,7 @@ QRect WindowGeometry(const tavnix::testing::XvfbSession &x, const QString &windo
 }
 
 TEST_F(ForeignCallerTest, AWindowOfAnotherProgramOwnsTheDialogCentredOverIt) {
-    tavnix::testing::XvfbSession x;
+    tavnix::test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     ServerKeeper keeper(x.Display());
     environment_.insert(QStringLiteral("DISPLAY"), x.Display());

@@ -153,7 +153,7 @@ TEST_F(ProgressWindowTest, ShortWorkShowsNoWindow) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    tavnix::testing::XvfbSession x;
+    tavnix::test::XvfbSession x;
     if (x.Ready()) {
         qputenv("DISPLAY", x.Display().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");
