@@ -114,6 +114,15 @@ const HostileCase kCases[] = {
     {"AbsolutePath",
      [](const Scene &s) { return File(s.Outside() + "/abs.txt", "3") + kEnd; },
      0, {}, {"注意"}},  // tree checked below: under t/ + the whole path
+    // The same through a level-1 header's directory extension (0x02), as a
+    // Unix LHA stores "/tmp/": 0xFF before and between the folders.
+    {"AbsoluteFolderInALevel1DirectoryHeader",
+     [](const Scene &s) {
+         std::string directory = "\x02";
+         for (const char c : s.Outside() + "/") directory += c == '/' ? '\xFF' : c;
+         return Level1Header("abs1.txt", static_cast<std::uint32_t>(directory.size() + 2), 0, {directory}) + kEnd;
+     },
+     0, {}, {"注意"}},  // tree checked below: under t/ + the whole path
     // A file stored as an absolute folder path: written inside, and listed
     // without its leading and trailing '/' (the contents window reads a
     // word that ends in '/' as the target folder).
@@ -408,6 +417,9 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
         // The whole path, root dropped, under the target.
         ASSERT_FALSE(tree.empty()) << e.output;
         EXPECT_EQ(tree.back(), scene.Base().substr(1) + "/outside/abs.txt=3");
+    } else if (std::string(c.name) == "AbsoluteFolderInALevel1DirectoryHeader") {
+        ASSERT_FALSE(tree.empty()) << e.output;
+        EXPECT_EQ(tree.back(), scene.Base().substr(1) + "/outside/abs1.txt=");
     } else {
         EXPECT_EQ(tree, c.tree) << e.output;
     }
