@@ -255,9 +255,9 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
 }  // namespace
 
 void CheckAddSettings(const AddSettings &settings) {
-    const MethodInfo *method = FindMethod(settings.method);
-    if (method == nullptr || !method->packs) {
-        throw Error("圧縮方式 " + ShownText(settings.method) + " での圧縮には対応していません (" + PackingMethodIds() +
+    const MethodInfo &method = InfoOf(settings.method);
+    if (!method.packs) {
+        throw Error("圧縮方式 " + std::string(method.id) + " での圧縮には対応していません (" + PackingMethodIds() +
                     " のいずれか)。");
     }
     if (settings.headerLevel < 0 || settings.headerLevel > 2) {

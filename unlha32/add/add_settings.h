@@ -1,6 +1,8 @@
 // How "A" packs new members: the choices a settings dialog offers.
 #pragma once
 
+#include "unlha32/codec/methods.h"
+
 #include <string>
 
 #include "unlha32/codec/encode/encoder.h"
@@ -9,7 +11,7 @@ namespace unlha32 {
 
 struct AddSettings {
     // -lh5-, -lh6- or -lh7-; -lh0- stores every file as it is.
-    std::string method = "-lh5-";
+    Method method = Method::Lh5;
     // 0, 1 or 2.
     int headerLevel = 2;
     // Best: the optimal parse, a few times slower, a few percent smaller.

@@ -133,21 +133,21 @@ PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const Add
     if (entry.kind != InputKind::File) return member;
 
     FileSource source(entry, shown, &progress);
-    if (settings.method == InfoOf(Method::Lh0).id || entry.st.st_size == 0) {
+    if (settings.method == Method::Lh0 || entry.st.st_size == 0) {
         ReadToEnd(source);
     } else {
         auto compressed = std::make_unique<SpillBuffer>(spillFolder);
         LimitedSink limited(*compressed, static_cast<std::uint64_t>(entry.st.st_size));
         bool gain = true;
         try {
-            EncodeMember(settings.method, source, limited, settings.compression);
+            EncodeMember(InfoOf(settings.method).id, source, limited, settings.compression);
         } catch (const NoGain &) {
             gain = false;
             ReadToEnd(source);
         }
         // A file that grew since it was looked at may still not shrink.
         if (gain && compressed->Size() < source.Count()) {
-            member.header.method = settings.method;
+            member.header.method = std::string(InfoOf(settings.method).id);
             member.compressed = std::move(compressed);
         }
     }

@@ -48,7 +48,7 @@ Result RunExtract(const std::vector<std::string> &args, const LibrarySettings &s
 Result RunAdd(const std::vector<std::string> &args, const LibrarySettings &settings, OverwritePrompt &,
               CommandOutput &out, Progress *progress) {
     AddSettings add;
-    add.method = std::string(InfoOf(settings.method).id);
+    add.method = settings.method;
     add.headerLevel = settings.headerLevel;
     add.compression = settings.compression;
     add.utf8Names = settings.nameCharset == NewNameCharset::Utf8;

@@ -14,11 +14,17 @@ int main(int argc, char **argv) {
         return 2;
     }
     unlha32::AddSettings settings;
-    settings.method = argv[1];
-    if (const auto plus = settings.method.find("+best"); plus != std::string::npos) {
-        settings.method.resize(plus);
+    std::string method = argv[1];
+    if (const auto plus = method.find("+best"); plus != std::string::npos) {
+        method.resize(plus);
         settings.compression = unlha32::Compression::Best;
     }
+    const unlha32::MethodInfo *info = unlha32::FindMethod(method);
+    if (info == nullptr) {
+        std::fprintf(stderr, "%s: unknown method %s\n", argv[0], method.c_str());
+        return 2;
+    }
+    settings.method = info->method;
     settings.headerLevel = std::stoi(argv[2]);
     std::vector<std::string> args(argv + 3, argv + argc);
     unlha32::CommandOutput out;

@@ -105,7 +105,7 @@ TEST_P(PackedFixture, RoundTripsThroughOwnExtraction) {
             EXPECT_EQ(m.header.method, "-lh0-") << m.header.path;
         }
         if (m.header.path == "tree/several-mb.txt") {
-            EXPECT_EQ(m.header.method, c.method);
+            EXPECT_EQ(m.header.method, InfoOf(c.method).id);
             EXPECT_LT(m.header.compressedSize, m.header.originalSize / 3);
         }
     }
@@ -317,9 +317,9 @@ TEST(AddCommand, FailuresLeaveTheOldArchiveAsItWas) {
     const std::vector<Case> cases = {
         {"missing path", {"a.txt", "missing.txt"}, "missing.txt", {}},
         {"special file named", {"a.txt", "fifo"}, "fifo", {}},
-        {"unknown method", {"a.txt"}, "-lh9-", {"-lh9-", 2}},
-        {"header level 3", {"a.txt"}, "3", {"-lh5-", 3}},
-        {"name too long for level 0", {std::string(230, 'n')}, "レベル 0", {"-lh5-", 0}},
+        {"a method only read", {"a.txt"}, "-lh1-", {Method::Lh1, 2}},
+        {"header level 3", {"a.txt"}, "3", {Method::Lh5, 3}},
+        {"name too long for level 0", {std::string(230, 'n')}, "レベル 0", {Method::Lh5, 0}},
     };
     for (const bool existing : {true, false}) {
         for (const Case &c : cases) {

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, Interop, ::testing::ValuesIn(AllPackCases()),
                          [](const auto &test) { return CaseName(test.param); });
 // compression=best writes the same format by another parse.
 INSTANTIATE_TEST_SUITE_P(Best, Interop,
-                         ::testing::Values(PackCase{"-lh5-", 2, Compression::Best}, PackCase{"-lh7-", 1, Compression::Best}),
+                         ::testing::Values(PackCase{Method::Lh5, 2, Compression::Best}, PackCase{Method::Lh7, 1, Compression::Best}),
                          [](const auto &test) { return CaseName(test.param); });
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(NamesAndTimes, TimesComeBackToTheHundredNanoseconds) {
             ASSERT_EQ(utimensat(AT_FDCWD, (dir / ("src/" + std::string(s.name))).c_str(), times, 0), 0);
         }
         std::string output;
-        ASSERT_EQ(Pack({dir / "a.lzh", dir / "src"}, {"-lh5-", level}, &output), 0) << output;
+        ASSERT_EQ(Pack({dir / "a.lzh", dir / "src"}, {Method::Lh5, level}, &output), 0) << output;
         const CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
         ASSERT_EQ(r.result, 0) << r.output;
         for (const Stamp &s : stamps) {
@@ -90,7 +90,7 @@ TEST(NamesAndTimes, ABackslashStaysInTheName) {
         ASSERT_EQ(mkdir((dir / "src").c_str(), 0755), 0);
         WriteFile(dir / "src/back\\slash.txt", "b");
         std::string output;
-        ASSERT_EQ(Pack({dir / "a.lzh", dir / "src"}, {"-lh5-", level}, &output), 0) << output;
+        ASSERT_EQ(Pack({dir / "a.lzh", dir / "src"}, {Method::Lh5, level}, &output), 0) << output;
         const auto headers = HeadersOf(dir / "a.lzh");
         ASSERT_EQ(headers.size(), 2u);
         EXPECT_EQ(headers[1].osId, 'U');

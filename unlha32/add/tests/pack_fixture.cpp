@@ -180,14 +180,14 @@ int Pack(const std::vector<std::string> &args, const AddSettings &settings, std:
 
 std::vector<PackCase> AllPackCases() {
     std::vector<PackCase> cases;
-    for (const char *method : {"-lh5-", "-lh6-", "-lh7-"}) {
+    for (const Method method : {Method::Lh5, Method::Lh6, Method::Lh7}) {
         for (int level : {0, 1, 2}) cases.push_back({method, level});
     }
     return cases;
 }
 
 std::string CaseName(const PackCase &c) {
-    return c.method.substr(1, 3) + "_level" + std::to_string(c.level) + (c.compression == Compression::Best ? "_best" : "");
+    return std::string(InfoOf(c.method).id.substr(1, 3)) + "_level" + std::to_string(c.level) + (c.compression == Compression::Best ? "_best" : "");
 }
 
 std::string Slurp(const std::string &path) {

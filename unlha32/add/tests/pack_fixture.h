@@ -61,14 +61,14 @@ int Pack(const std::vector<std::string> &args, const AddSettings &settings, std:
 
 // "-lh5-" and so on with the header level, for test names.
 struct PackCase {
-    std::string method;
+    Method method;
     int level;
     Compression compression = Compression::Default;
 };
 std::vector<PackCase> AllPackCases();
 std::string CaseName(const PackCase &c);
 inline void PrintTo(const PackCase &c, std::ostream *os) {
-    *os << c.method << " level " << c.level << (c.compression == Compression::Best ? " best" : "");
+    *os << InfoOf(c.method).id << " level " << c.level << (c.compression == Compression::Best ? " best" : "");
 }
 
 // A file's bytes, or "<missing>".
