@@ -6,11 +6,11 @@
 #include "archiver/ansi_code_page.h"
 #include "archiver/module_strings.h"
 #include "archiver/run_archiver.h"
-#include "contents_window/tests/qt_test_application.h"
 #include "contents_window/zez_odur_dialog.h"
 #include "unlha32/test_support/locale_guard.h"
 #include "unlha32/test_support/test_archive.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTimer>
 
@@ -72,7 +72,6 @@ int RowsShown() {
 }
 
 TEST(ContentsWindowOverTheLibrary, ShowsEveryMemberOfAListLongerThanTheFirstBuffer) {
-    test::TestApplication();
     for (const char *locale : {"C.UTF-8", "ja_JP.UTF-8", "ja_JP.SJIS"}) {
         SCOPED_TRACE(locale);
         unlha32::test::LocaleGuard guard(locale);

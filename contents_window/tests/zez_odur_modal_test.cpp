@@ -5,10 +5,10 @@
 
 #include "archiver/module_strings.h"
 #include "unlha32/api/unlha32.h"
-#include "contents_window/tests/qt_test_application.h"
 #include "contents_window/zez_odur_dialog.h"
 #include "tests/unlha_double/unlha_double_control.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -54,10 +54,8 @@ void ClickItem(ZezOdur &window, int row, Qt::KeyboardModifiers modifiers = Qt::N
 class ZezOdurModal : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Drawn nowhere, so that messages go to standard error where the
-        // tests read them, instead of waiting in a message box.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        test::TestApplication();
+        // The tests' application draws nowhere (offscreen), so messages go
+        // to standard error where the tests read them, not into a box.
         CommandLine = QStringLiteral("L /tmp/arc/x.lzh");
         ListingText = Listing;
     }

@@ -5,9 +5,9 @@
 #include "archiver/archiver_library.h"
 #include "archiver/module_strings.h"
 #include "unlha32/test_support/qt_input.h"
-#include "contents_window/tests/qt_test_application.h"
 #include "contents_window/version_text.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,7 +61,6 @@ const QString Command = QStringLiteral("L /tmp/書庫/test.lzh");
 class ZezOdurWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::TestApplication();
         OptionText.clear();
     }
 
