@@ -104,8 +104,14 @@ public:
     // throws IoError for the first failure.
     void Finish();
 
-    // Plumbing for PendingFile and the helpers beside this class.
+    // The open target folder: what every write inside it starts from.
     int RootFd() const { return root_.Get(); }
+
+private:
+    // A pending file keeps its folders' books here: the pair shares what
+    // follows, and nothing else reaches it.
+    friend class PendingFile;
+
     mode_t DefaultFileMode() const { return defaultFileMode_; }
     mode_t Umask() const { return umask_; }
     // The files prepared and not yet dropped, by their folders: a folder
@@ -121,7 +127,6 @@ public:
     void RemoveFoldersMadeFor(std::vector<std::vector<std::string>> deepestFirst) noexcept;
     void RemoveFoldersNoLongerInUse() noexcept;
 
-private:
     bool WasMadeAsDirectory(const std::vector<std::string> &components) const;
     bool HasPendingFilesIn(const std::vector<std::string> &folder) const;
     // Called before a folder is removed: the one kept open may be it.
