@@ -24,6 +24,11 @@ std::string ConversionCharset(const std::string &name) {
     return name;
 }
 
+bool IsUtf8Charset(const std::string &name) {
+    const std::string upper = Upper(name);
+    return upper == "UTF-8" || upper == "UTF8";
+}
+
 std::string LocaleCharset() {
     const char *name = nl_langinfo(CODESET);
     return ConversionCharset(name != nullptr && *name != '\0' ? name : "ANSI_X3.4-1968");

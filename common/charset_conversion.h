@@ -16,6 +16,9 @@ namespace tavnix_common {
 // extensions) and map 0x8160 to another wave dash.
 std::string ConversionCharset(const std::string &name);
 
+// True when `name` is UTF-8 under any of its spellings ("utf-8", "UTF8").
+bool IsUtf8Charset(const std::string &name);
+
 // The character set of the current locale (nl_langinfo(CODESET)) as
 // ConversionCharset gives it, e.g. "UTF-8", "CP932", "ANSI_X3.4-1968".
 std::string LocaleCharset();

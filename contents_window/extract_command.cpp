@@ -39,20 +39,26 @@ QString SelectionText(const QList<ListEntry> &entries) {
     return selection;
 }
 
+namespace {
+
+// "E", the archive text, one blank, the folder word, the selection.
+std::optional<QString> ExtractCommandWith(const QString &commandLine, const QString &directoryText,
+                                          const QList<ListEntry> &entries) {
+    if (entries.isEmpty()) return std::nullopt;
+    return QStringLiteral("E") + ArchiveText(commandLine) + QLatin1Char(' ') + directoryText + SelectionText(entries);
+}
+
+}  // namespace
+
 std::optional<QString> ExtractCommand(const QString &commandLine,
                                       const QList<ListEntry> &entries, QChar separator) {
-    if (entries.isEmpty()) return std::nullopt;
-    const QString archive = ArchiveText(commandLine);
-    return QStringLiteral("E") + archive + QLatin1Char(' ') + DirectoryText(archive, separator) +
-           SelectionText(entries);
+    return ExtractCommandWith(commandLine, DirectoryText(ArchiveText(commandLine), separator), entries);
 }
 
 std::optional<QString> ExtractCommandInto(const QString &commandLine, const QString &folder,
                                           const QList<ListEntry> &entries) {
-    if (entries.isEmpty()) return std::nullopt;
     const QString directory = folder.endsWith(PathSeparator) ? folder : folder + PathSeparator;
-    return QStringLiteral("E") + ArchiveText(commandLine) + QLatin1Char(' ') + QuoteCommandWord(directory) +
-           SelectionText(entries);
+    return ExtractCommandWith(commandLine, QuoteCommandWord(directory), entries);
 }
 
 QString DirectoryPath(const QString &directoryText) {

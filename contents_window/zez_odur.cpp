@@ -21,7 +21,7 @@ ZezOdurServices DefaultZezOdurServices() {
     services.libraryVersion = CallUnlhaGetVersion;
     services.showMessage = [](const QString &text) { ShowMessage(text); };
     services.reportFailure = ReportArchiverFailure;
-    services.extractionFolder = [](const QString &folder) { return ExtractionFolderFor(folder); };
+    services.extractionFolder = ExtractionFolderFor;
     return services;
 }
 

@@ -21,7 +21,6 @@ bool FolderTakesNewFiles(const QString &folder) {
 }
 
 QString AskForExtractionFolder(const QString &unwritable) {
-    if (!HasDisplay()) return {};
     QFileDialog dialog(nullptr, QStringLiteral("展開先のフォルダーを選んでください (%1 には書き込めません)").arg(unwritable),
                        QDir::homePath());
     dialog.setObjectName(QStringLiteral("ExtractionFolderDialog"));
@@ -33,11 +32,10 @@ QString AskForExtractionFolder(const QString &unwritable) {
     return dialog.selectedFiles().constFirst();
 }
 
-FolderChoice ExtractionFolderFor(const QString &folder, const FolderAsker &ask,
-                                 const std::function<bool(const QString &)> &takesNewFiles) {
-    if (takesNewFiles(folder)) return {FolderChoice::AsIs, folder};
+FolderChoice ExtractionFolderFor(const QString &folder) {
+    if (FolderTakesNewFiles(folder)) return {FolderChoice::AsIs, folder};
     if (!HasDisplay()) return {FolderChoice::NoDisplay, folder};
-    const QString chosen = ask(folder);
+    const QString chosen = AskForExtractionFolder(folder);
     if (chosen.isEmpty()) return {FolderChoice::Cancelled, folder};
     return {FolderChoice::Chosen, chosen};
 }

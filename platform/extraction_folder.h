@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace tavnix {
 
 // False when `folder` refuses this process new files (a read-only file
@@ -27,12 +25,10 @@ struct FolderChoice {
 
 // Asks for a folder to extract into, in Japanese, starting in the user's
 // home; empty when the user chose none. `unwritable` is named in the title.
-using FolderAsker = std::function<QString(const QString &unwritable)>;
 QString AskForExtractionFolder(const QString &unwritable);
 
-// `folder` as it is when it takes new files; else what `ask` gives.
-FolderChoice ExtractionFolderFor(const QString &folder, const FolderAsker &ask = AskForExtractionFolder,
-                                 const std::function<bool(const QString &)> &takesNewFiles = FolderTakesNewFiles);
+// `folder` as it is when it takes new files; else the one the user chooses.
+FolderChoice ExtractionFolderFor(const QString &folder);
 
 // The message when nobody can be asked.
 QString UnwritableFolderText(const QString &folder);

@@ -98,40 +98,38 @@ QStringList CommonDialog::NameFilters() const {
     return names;
 }
 
-void CommonDialog::SetUpSaveDialog(QFileDialog &dialog) const {
+void CommonDialog::SetUpDialog(QFileDialog &dialog) const {
     dialog.setWindowTitle(dialogTitle);
     dialog.setDirectory(initialDirectory);
     dialog.setObjectName(QStringLiteral("CommonDialog"));
     // Qt's own dialog: the same on every desktop, and drivable in tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setDefaultSuffix(defaultExtension);
     // The descriptions name their patterns already: Qt shows them as they are.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(NameFilters());
     dialog.selectNameFilter(NameFilters().value(filterIndex > 0 ? filterIndex - 1 : 0));
+}
+
+void CommonDialog::SetUpSaveDialog(QFileDialog &dialog) const {
+    SetUpDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDefaultSuffix(defaultExtension);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
     KeepNameAcrossFilters(dialog);
 }
 
 void CommonDialog::SetUpOpenDialog(QFileDialog &dialog) const {
-    dialog.setWindowTitle(dialogTitle);
-    dialog.setDirectory(initialDirectory);
-    dialog.setObjectName(QStringLiteral("CommonDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    SetUpDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setNameFilters(NameFilters());
-    dialog.selectNameFilter(NameFilters().value(filterIndex > 0 ? filterIndex - 1 : 0));
 }
 
-void CommonDialog::ShowSave() {
+void CommonDialog::Show(void (CommonDialog::*setUp)(QFileDialog &) const) {
     if (!HasDisplay()) throw CommonDialogError(NoDisplayErrorNumber, "ファイルの選択画面を表示できる画面がありません");
     LiteralNameFileDialog dialog;
-    SetUpSaveDialog(dialog);
+    (this->*setUp)(dialog);
     const std::optional<QString> chosen = RunFileDialog(dialog);
     if (!chosen) {
         if (cancelError) throw CommonDialogError(CancelErrorNumber, "cancel");
@@ -140,17 +138,9 @@ void CommonDialog::ShowSave() {
     fileName = *chosen;
 }
 
-void CommonDialog::ShowOpen() {
-    if (!HasDisplay()) throw CommonDialogError(NoDisplayErrorNumber, "ファイルの選択画面を表示できる画面がありません");
-    LiteralNameFileDialog dialog;
-    SetUpOpenDialog(dialog);
-    const std::optional<QString> chosen = RunFileDialog(dialog);
-    if (!chosen) {
-        if (cancelError) throw CommonDialogError(CancelErrorNumber, "cancel");
-        return;
-    }
-    fileName = *chosen;
-}
+void CommonDialog::ShowSave() { Show(&CommonDialog::SetUpSaveDialog); }
+
+void CommonDialog::ShowOpen() { Show(&CommonDialog::SetUpOpenDialog); }
 
 QString HelpViewerPath() { return ExecutableDirectory() + QStringLiteral("/tavnix-help"); }
 

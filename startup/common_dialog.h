@@ -75,6 +75,12 @@ public:
     void SetUpSaveDialog(QFileDialog &dialog) const;
     // The same for ShowOpen.
     void SetUpOpenDialog(QFileDialog &dialog) const;
+
+private:
+    // What both dialogs set: title, folder, Qt's own dialog, the filters.
+    void SetUpDialog(QFileDialog &dialog) const;
+    // Shows the dialog `setUp` prepares; the chosen file into `fileName`.
+    void Show(void (CommonDialog::*setUp)(QFileDialog &) const);
 };
 
 // The path that a file dialog's name box means, taken literally: Qt reads

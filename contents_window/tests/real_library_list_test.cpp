@@ -8,6 +8,7 @@
 #include "archiver/run_archiver.h"
 #include "contents_window/zez_odur_dialog.h"
 #include "unlha32/test_support/locale_guard.h"
+#include "unlha32/test_support/multibyte.h"
 #include "unlha32/test_support/test_archive.h"
 
 #include <QApplication>
@@ -16,26 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
 
 namespace tavnix {
 namespace {
 
 constexpr int kMembers = 201;
-
-// True when a character of the locale's set starts before byte `at` of
-// `bytes` and ends after it.
-bool CharacterAcross(const QByteArray &bytes, qsizetype at) {
-    std::mbstate_t state{};
-    qsizetype i = 0;
-    while (i < at && i < bytes.size()) {
-        const std::size_t length = std::mbrlen(bytes.constData() + i, static_cast<std::size_t>(bytes.size() - i), &state);
-        if (length == 0 || length > static_cast<std::size_t>(bytes.size())) return false;
-        if (i + static_cast<qsizetype>(length) > at) return true;
-        i += static_cast<qsizetype>(length);
-    }
-    return false;
-}
 
 // An archive of kMembers Japanese names whose list puts a character across
 // the last byte of the program's first buffer; its path.
@@ -48,7 +34,10 @@ std::string ArchiveCutInsideACharacter(const unlha32::test::TempDir &dir) {
         const std::string path = dir / ("list" + std::to_string(pad) + ".lzh");
         unlha32::test::WriteFile(path, unlha32::test::BuildArchive(members));
         const QString list = RunArchiver(QStringLiteral("L ") + QString::fromStdString(path)).output;
-        if (CharacterAcross(ToAnsi(list), ArchiverOutputSize - 1)) return path;
+        const QByteArray bytes = ToAnsi(list);
+        if (unlha32::test::CharacterAcross(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                           ArchiverOutputSize - 1))
+            return path;
     }
     return {};
 }

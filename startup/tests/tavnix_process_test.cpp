@@ -54,15 +54,23 @@ protected:
         return -1;
     }
 
-    void Script(const char *name, const QByteArray &bytes) const {
-        QFile file(folder.filePath(QStringLiteral("script/") + QString::fromUtf8(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    static void WriteFile(const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
         file.write(bytes);
+    }
+    // The file's bytes, or `missing` when it cannot be read.
+    static QByteArray ReadFile(const QString &path, const QByteArray &missing = {}) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : missing;
+    }
+
+    void Script(const char *name, const QByteArray &bytes) const {
+        WriteFile(folder.filePath(QStringLiteral("script/") + QString::fromUtf8(name)), bytes);
     }
 
     QByteArray CommandReceived(int call) const {
-        QFile file(folder.filePath(QStringLiteral("script/command-%1").arg(call)));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return ReadFile(folder.filePath(QStringLiteral("script/command-%1").arg(call)));
     }
 
     QTemporaryDir folder;
@@ -117,9 +125,7 @@ TEST_F(TavnixProcessTest, ANameWithDoubleQuotesIsTheArchivesNameAsItStands) {
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
     UseDouble();
     const QString input = Path("it's a \"test\".txt");
-    QFile file(input);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    WriteFile(input, {});
     Start({input}, x.Display());
     const QString window = x.WaitForWindow(process.processId());
     ASSERT_FALSE(window.isEmpty()) << "no file dialog appeared";
@@ -138,9 +144,7 @@ TEST_F(TavnixProcessTest, TheMenuEntryAsksForTheArchiveToList) {
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
     UseDouble();
     Script("reply", "header\r\n----------\r\n  a.txt 1\r\n----------\r\n");
-    QFile archive(Path("old.lzh"));
-    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
-    archive.close();
+    WriteFile(Path("old.lzh"), {});
 
     Start({QStringLiteral("L")}, x.Display(), {{QStringLiteral("HOME"), folder.path()}});
     QString dialog = x.WaitForWindow(process.processId());
@@ -196,18 +200,11 @@ TEST_F(TavnixProcessTest, CancellingTheOverwriteQuestionEndsWithoutAFailureBox) 
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
     QDir().mkpath(Path("in"));
-    for (const char *name : {"in/first.txt", "in/second.txt"}) {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(name);
-    }
+    for (const char *name : {"in/first.txt", "in/second.txt"}) WriteFile(Path(name), name);
     ASSERT_EQ(QProcess::execute(QStringLiteral(TAVNIX_BIN_DIR "/unlha"),
                                 {QStringLiteral("A"), Path("a.lzh"), Path("in/first.txt"), Path("in/second.txt")}),
               0);
-    QFile there(Path("first.txt"));  // already beside the archive: the question comes
-    ASSERT_TRUE(there.open(QIODevice::WriteOnly));
-    there.write("mine");
-    there.close();
+    WriteFile(Path("first.txt"), "mine");  // already beside the archive: the question comes
     process.setProgram(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -221,9 +218,7 @@ TEST_F(TavnixProcessTest, CancellingTheOverwriteQuestionEndsWithoutAFailureBox) 
     ASSERT_FALSE(question.isEmpty()) << "no overwrite question appeared";
     x.PressKey(question, QStringLiteral("Escape"));
     EXPECT_EQ(Finish(), 3) << "the status of the user's stop";
-    QFile kept(Path("first.txt"));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("mine"));
+    EXPECT_EQ(ReadFile(Path("first.txt"), "(missing)"), QByteArray("mine"));
     EXPECT_FALSE(QFile::exists(Path("second.txt"))) << "nothing after the cancel";
 }
 
@@ -232,14 +227,9 @@ TEST_F(TavnixProcessTest, ThePackFlowWithTheRealLibraryMakesAnArchiveOtherToolsR
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     if (QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty()) GTEST_SKIP() << "bsdtar is not installed";
     QDir().mkpath(Path("in/docs"));
-    const auto write = [this](const char *name, const QByteArray &bytes) {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write("in/a.txt", "first file\n");
-    write("in/b data.txt", QByteArray(100000, 'b'));
-    write("in/docs/c.txt", "in a folder\n");
+    WriteFile(Path("in/a.txt"), "first file\n");
+    WriteFile(Path("in/b data.txt"), QByteArray(100000, 'b'));
+    WriteFile(Path("in/docs/c.txt"), "in a folder\n");
     // The real program, beside the real library.
     process.setProgram(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -261,10 +251,7 @@ TEST_F(TavnixProcessTest, ThePackFlowWithTheRealLibraryMakesAnArchiveOtherToolsR
     bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), Path("in/a.lzh")});
     ASSERT_TRUE(bsdtar.waitForFinished(20000));
     EXPECT_EQ(bsdtar.exitCode(), 0) << bsdtar.readAllStandardError().toStdString();
-    const auto read = [this](const char *name) {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-    };
+    const auto read = [this](const char *name) { return ReadFile(Path(name), "(missing)"); };
     EXPECT_EQ(read("out/a.txt"), QByteArray("first file\n"));
     EXPECT_EQ(read("out/b data.txt"), QByteArray(100000, 'b'));
     EXPECT_EQ(read("out/docs/c.txt"), QByteArray("in a folder\n"));
@@ -356,26 +343,10 @@ QString Xprop(const test::XvfbSession &x, const QString &window,
 TEST_F(TavnixProcessTest, TheContentsWindowComesBackWhenAWindowManagerMinimisesIt) {
     test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) GTEST_SKIP() << "openbox is not installed";
-    QProcess manager;
-    QProcessEnvironment managerEnvironment = QProcessEnvironment::systemEnvironment();
-    managerEnvironment.insert(QStringLiteral("DISPLAY"), x.Display());
-    manager.setProcessEnvironment(managerEnvironment);
-    manager.setStandardOutputFile(QProcess::nullDevice());
-    manager.setStandardErrorFile(QProcess::nullDevice());
-    manager.start(QStringLiteral("openbox"), {});
-    ASSERT_TRUE(manager.waitForStarted());
     // Started only once openbox manages the screen, as on a desktop.
-    QString root;
-    for (int attempt = 0; attempt < 100 && !root.contains(QStringLiteral("window id")); ++attempt) {
-        QThread::msleep(50);
-        root = Xprop(x, QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
-    }
+    ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
     // The real program and library, on a real archive.
-    QFile member(Path("a.txt"));
-    ASSERT_TRUE(member.open(QIODevice::WriteOnly));
-    member.write("a member\n");
-    member.close();
+    WriteFile(Path("a.txt"), "a member\n");
     ASSERT_EQ(QProcess::execute(QStringLiteral(TAVNIX_BIN_DIR "/unlha"), {QStringLiteral("A"), Path("x.lzh"), Path("a.txt")}), 0);
     process.setProgram(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -409,8 +380,6 @@ TEST_F(TavnixProcessTest, TheContentsWindowComesBackWhenAWindowManagerMinimisesI
     EXPECT_TRUE(state.contains(QStringLiteral("window state: Normal"))) << "the window stayed minimised:\n" << state.toStdString();
     x.PressKey(window, QStringLiteral("Escape"));
     EXPECT_EQ(Finish(), 0);
-    manager.terminate();
-    manager.waitForFinished(5000);
 }
 
 TEST_F(TavnixProcessTest, NoArgumentsShowTheMessageThenAHelpViewerThatOutlivesTavnix) {
@@ -493,10 +462,7 @@ TEST_F(TavnixProcessTest, ExtractWithADisplayThatDoesNotAnswerWorksAsWithout) {
 // misread command line would name (here a decoy archive "a" beside it).
 TEST_F(TavnixProcessTest, ExtractOpensExactlyTheArchiveNamed) {
     const auto pack = [this](const QString &archive, const char *member) {
-        QFile file(Path(member));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(member);
-        file.close();
+        WriteFile(Path(member), member);
         QProcess unlha;
         unlha.start(QStringLiteral(TAVNIX_BIN_DIR "/unlha"), {QStringLiteral("A"), archive, Path(member)});
         ASSERT_TRUE(unlha.waitForFinished(20000));

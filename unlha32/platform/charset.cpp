@@ -12,12 +12,6 @@ namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-bool CharsetIsUtf8(const std::string &name) {
-    std::string upper;
-    for (const char c : name) upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
-    return upper == "UTF-8" || upper == "UTF8";
-}
-
 // Converts one whole character (or byte run) through `cd`; false when the
 // character has no form on the other side or is invalid.
 bool ConvertPiece(iconv_t cd, std::string_view piece, std::string &out) {
@@ -39,7 +33,7 @@ bool ConvertPiece(iconv_t cd, std::string_view piece, std::string &out) {
 
 LocaleText::LocaleText() : LocaleText(LocaleCharset()) {}
 
-LocaleText::LocaleText(const std::string &charset) : utf8_(CharsetIsUtf8(charset)) {
+LocaleText::LocaleText(const std::string &charset) : utf8_(tavnix_common::IsUtf8Charset(charset)) {
     if (utf8_) return;
     const std::string converted = ConversionCharset(charset);
     toLocale_ = iconv_open(converted.c_str(), "UTF-8");

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "unlha32/test_support/locale_guard.h"
+#include "unlha32/test_support/multibyte.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/api/unlha32.h"
 #include "unlha32/settings/settings_file.h"
@@ -34,21 +34,6 @@ std::pair<int, std::string> RunFront(const std::vector<std::string> &args) {
     while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
     int status = pclose(p);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-// True when a character of the locale's set starts before byte `at` of
-// `text` and ends after it.
-bool CharacterAcross(const char *text, std::size_t at) {
-    std::mbstate_t state{};
-    const std::size_t size = std::strlen(text);
-    std::size_t i = 0;
-    while (i < at && i < size) {
-        const std::size_t length = std::mbrlen(text + i, size - i, &state);
-        if (length == 0 || length > size) return false;
-        if (i + length > at) return true;
-        i += length;
-    }
-    return false;
 }
 
 class CInterface : public ::testing::Test {
@@ -130,7 +115,7 @@ TEST_F(CInterface, OutputCutInsideACharacterIsGivenWholeAfterwards) {
             test::WriteFile(path, test::BuildArchive(members));
             std::vector<char> big(1 << 20);
             ASSERT_EQ(Call("L " + path, big.data(), static_cast<uint32_t>(big.size())), 0);
-            if (CharacterAcross(big.data(), 7999)) archive = path, whole = big.data();
+            if (test::CharacterAcross(big.data(), 7999)) archive = path, whole = big.data();
         }
         ASSERT_FALSE(archive.empty()) << "no padding puts a character across byte 8000";
 
