@@ -6,10 +6,9 @@
 # Needs root to make the user; skips (77) otherwise.
 set -euo pipefail
 BIN=${1:?usage: ordinary_user_test.sh BIN_DIR}
-[ "$(id -u)" = 0 ] || { echo "not root: cannot make an ordinary user; skipped"; exit 77; }
-command -v runuser >/dev/null && command -v useradd >/dev/null || { echo "no runuser/useradd; skipped"; exit 77; }
-USER_NAME=tavnix-test
-id "$USER_NAME" >/dev/null 2>&1 || useradd --system --no-create-home --shell /bin/sh "$USER_NAME"
+# shellcheck source=../../tests/support/ordinary_user.sh
+. "$(dirname "$0")/../../tests/support/ordinary_user.sh"
+require_ordinary_user
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
