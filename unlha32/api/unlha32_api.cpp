@@ -59,8 +59,7 @@ int Deliver(const std::string &utf8, int result, char *output, uint32_t size) {
         std::memcpy(output, text.data(), text.size() + 1);
         return result;
     }
-    const std::string cut = locale.FromUtf8(utf8, size - 1);
-    std::memcpy(output, cut.data(), cut.size() + 1);
+    unlha32::WriteOutputBuffer(utf8, output, size);  // cut after the last whole character
     tKept = {std::move(text), result, true};
     return UNLHA32_OUTPUT_TOO_SMALL;
 }
