@@ -57,8 +57,11 @@ std::optional<QString> ExtractCommand(const QString &commandLine,
 
 std::optional<QString> ExtractCommandInto(const QString &commandLine, const QString &folder,
                                           const QList<ListEntry> &entries) {
-    const QString directory = folder.endsWith(PathSeparator) ? folder : folder + PathSeparator;
-    return ExtractCommandWith(commandLine, QuoteCommandWord(directory), entries);
+    return ExtractCommandWith(commandLine, FolderWord(folder), entries);
+}
+
+QString FolderWord(const QString &folder) {
+    return QuoteCommandWord(folder.endsWith(PathSeparator) ? folder : folder + PathSeparator);
 }
 
 QString DirectoryPath(const QString &directoryText) {

@@ -49,6 +49,10 @@ std::optional<QString> ExtractCommand(const QString &commandLine,
 std::optional<QString> ExtractCommandInto(const QString &commandLine, const QString &folder,
                                           const QList<ListEntry> &entries);
 
+// `folder` as the folder word of an extract command: ending in the
+// separator, quoted as the library reads it back.
+QString FolderWord(const QString &folder);
+
 // The folder that DirectoryText names, as a path (quotes read as the
 // library reads them).
 QString DirectoryPath(const QString &directoryText);

@@ -114,7 +114,7 @@ int StartupForm::RunExtract() {
         const FolderChoice folder = ExtractionFolderFor(QFileInfo(*archive).absolutePath());
         switch (folder.kind) {
         case FolderChoice::AsIs: break;
-        case FolderChoice::Chosen: command += QLatin1Char(' ') + QuoteCommandWord(folder.folder + QLatin1Char('/')); break;
+        case FolderChoice::Chosen: command += QLatin1Char(' ') + FolderWord(folder.folder); break;
         case FolderChoice::Cancelled: return ExitCancelled;
         case FolderChoice::NoDisplay: ShowMessage(UnwritableFolderText(folder.folder)); return ExitArchiveFailed;
         }
