@@ -44,9 +44,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageText &message) {
         if (auto *details = box->findChild<QTextEdit *>()) details->setMinimumSize(kDetailsWidth, kDetailsHeight);
         // Once the details are open, Enter still closes the box: the button
         // that opens them never becomes the default.
-        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
-            auto *push = qobject_cast<QPushButton *>(button);
-            if (push != nullptr && box->buttonRole(push) != QMessageBox::AcceptRole) push->setAutoDefault(false);
+        for (QPushButton *button : box->findChildren<QPushButton *>()) {
+            if (box->buttonRole(button) != QMessageBox::AcceptRole) button->setAutoDefault(false);
         }
     }
     box->setDefaultButton(QMessageBox::Ok);
