@@ -1,10 +1,10 @@
 #include "tests/unlha_double/unlha_double.h"
 
 #include "unlha32/api/unlha32.h"
+#include "unlha32/test_support/multibyte.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -51,21 +51,6 @@ void LoadScripted(const char *dir, size_t number) {
     std::ofstream(base + "command-" + n, std::ios::binary) << calls.back().command;
 }
 
-// How many bytes of `text` make whole characters of the locale's set and
-// fit in `room`.
-size_t WholeCharactersWithin(const std::string &text, size_t room) {
-    std::mbstate_t state{};
-    size_t used = 0;
-    while (used < text.size()) {
-        const size_t length = std::mbrlen(text.data() + used, text.size() - used, &state);
-        if (length > text.size()) state = {};  // invalid or cut short: a byte of its own
-        const size_t step = length == 0 || length > text.size() ? 1 : length;
-        if (used + step > room) break;
-        used += step;
-    }
-    return used;
-}
-
 }  // namespace
 
 extern "C" {
@@ -78,7 +63,7 @@ UNLHA32_EXPORT int Unlha(WindowHandle, char *command, char *output, uint32_t siz
     if (output != nullptr && size > 0) {
         // As the real library: cut after the last whole character of the
         // locale's set that fits, and keep the whole text.
-        const size_t n = WholeCharactersWithin(reply, size - 1);
+        const size_t n = unlha32::test::WholeCharactersWithin(reply, size - 1);
         std::memcpy(output, reply.data(), n);
         output[n] = '\0';
         if (n < reply.size()) {
