@@ -2,6 +2,8 @@
 // private X display with keys pressed by xdotool, or with no display at all.
 // It runs from a folder of its own beside the test double of the library.
 #include "tests/support/xvfb_session.h"
+#include "unlha32/test_support/noise.h"
+#include "unlha32/test_support/read_gate.h"
 #include "platform/process_info.h"
 
 #include <QDir>
@@ -264,22 +266,21 @@ TEST_F(TavnixProcessTest, LongPackingShowsTheLibrarysProgressWindowUntilItEnds) 
     test::XvfbSession x;
     if (!x.Ready()) GTEST_SKIP() << x.Reason().toStdString();
     QDir().mkpath(Path("in"));
-    QFile big(Path("in/big.bin"));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    QByteArray block(1 << 20, '\0');
-    quint64 state = 88172645463325252ull;
-    for (int mb = 0; mb < 48; ++mb) {  // noise: more than a second of work, however fast the machine
-        for (char &c : block) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            c = static_cast<char>(state >> 24);
-        }
-        big.write(block);
+    constexpr std::size_t kBig = 4 << 20;
+    {
+        QFile big(Path("in/big.bin"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        const std::string noise = unlha32::test::Noise(kBig, 88172645463325252ull);
+        big.write(noise.data(), static_cast<qint64>(noise.size()));
     }
-    big.close();
+    // The packing is held in work at its second read of big.bin (the first
+    // may be anyone's look at the file's type) until the window was seen.
+    unlha32::test::ReadGate gate;
     process.setProgram(QStringLiteral(TAVNIX_BIN_DIR "/tavnix"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : gate.PreloadEnvironment(Path("in/big.bin").toStdString(), 1, kBig)) {
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    }
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.insert(QStringLiteral("DISPLAY"), x.Display());
     process.setProcessEnvironment(environment);
@@ -296,6 +297,7 @@ TEST_F(TavnixProcessTest, LongPackingShowsTheLibrarysProgressWindowUntilItEnds) 
         if (progress.isEmpty()) QThread::msleep(50);
     }
     EXPECT_FALSE(progress.isEmpty()) << "no progress window while packing";
+    gate.Release();
     EXPECT_EQ(Finish(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(Path("in/big.lzh")));
     EXPECT_TRUE(x.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),

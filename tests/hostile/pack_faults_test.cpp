@@ -21,6 +21,7 @@
 #include "tests/hostile/fault_support.h"
 #include "unlha32/add/add_command.h"
 #include "unlha32/dispatch/run_command.h"
+#include "unlha32/test_support/read_gate.h"
 
 namespace hostile {
 namespace {
@@ -93,7 +94,8 @@ bool WritesUnder(pid_t pid, const std::string &folder) {
     return false;
 }
 
-// Waits (a bounded while) until `pid` writes under `folder`.
+// Waits (a bounded while) until `pid` writes under `folder`. The child is
+// held at a known read meanwhile, so this is no race with its speed.
 bool WaitUntilWriting(pid_t pid, const std::string &folder) {
     for (int i = 0; i < 20000; ++i) {
         if (WritesUnder(pid, folder)) return true;
@@ -102,20 +104,32 @@ bool WaitUntilWriting(pid_t pid, const std::string &folder) {
     return false;
 }
 
-// Runs `command` in a child process and kills it (SIGKILL) once it writes
-// under `folder`. Fails the test when it never wrote there or ended first.
-void KillWhileWriting(const std::string &command, const std::string &folder) {
+// A read of `file` starting in [from, to): where the child is held.
+struct HeldAt {
+    std::string file;
+    std::uint64_t from;
+    std::uint64_t to;
+};
+
+// Runs `command` in a child process, holds it at `held`, and kills it
+// (SIGKILL) once it writes under `folder`. Fails the test when it never got
+// there.
+void KillWhileWriting(const std::string &command, const std::string &folder, const HeldAt &held) {
+    unlha32::test::ReadGate gate;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        gate.ArmHere(held.file, held.from, held.to);
         unlha32::KeepExistingFiles keep;
         unlha32::CommandOutput out;
         _exit(static_cast<int>(unlha32::RunCommand(command, keep, out)));
     }
-    const bool started = WaitUntilWriting(child, folder);
+    const bool reached = gate.WaitUntilHeld();
+    const bool started = reached && WaitUntilWriting(child, folder);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(reached) << command << ": never read " << held.file << " there";
     ASSERT_TRUE(started) << command << ": never started writing";
     ASSERT_TRUE(WIFSIGNALED(status)) << command << ": finished before it could be killed";
 }
@@ -125,11 +139,13 @@ TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
     const std::string old = Stored("old.txt", "the archive before") + std::string(1, '\0');
     WriteFile(scene.Archive(), old);
     fs::create_directory(scene.Base() + "/in");
-    for (int i = 0; i < 8; ++i) WriteFile(scene.Base() + "/in/part" + std::to_string(i), Noise(4 << 20));
+    for (int i = 0; i < 6; ++i) WriteFile(scene.Base() + "/in/part" + std::to_string(i), Noise(256 << 10));
     const Tree before = scene.Surroundings();
 
-    // Killed while the new archive is being written.
-    ASSERT_NO_FATAL_FAILURE(KillWhileWriting("A " + scene.Archive() + " " + scene.Base() + "/in", scene.Base()));
+    // Killed while the new archive is being written: held as it starts to
+    // read part4, when part0 to part3 are packed or on their way.
+    ASSERT_NO_FATAL_FAILURE(KillWhileWriting("A " + scene.Archive() + " " + scene.Base() + "/in", scene.Base(),
+                                             {scene.Base() + "/in/part4", 0, 1}));
 
     EXPECT_EQ(ReadFile(scene.Archive()), old);
     EXPECT_EQ(scene.Surroundings(), before) << "the killed run left something";
@@ -143,14 +159,18 @@ TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
 TEST(PackFaults, AnExtractingProcessKilledPartWayLeavesNoTemporaryFile) {
     Scene scene;
     std::string archive;
-    const std::string part = Noise(24 << 20);  // long enough to be caught writing
-    for (int i = 0; i < 6; ++i) archive += Stored("part" + std::to_string(i), part);
+    // Big enough to be written while it is still being read.
+    const std::string part = Noise(4 << 20);
+    for (int i = 0; i < 4; ++i) archive += Stored("part" + std::to_string(i), std::to_string(i) + part);
     WriteFile(scene.Archive(), archive + std::string(1, '\0'));
     fs::create_directory(scene.Target());
-    ASSERT_NO_FATAL_FAILURE(KillWhileWriting("E " + scene.Archive() + " " + scene.Target() + "/", scene.Target()));
+    // Held 1 MiB into part2's data, with that first MiB on its way to disk.
+    const std::uint64_t part2 = archive.find("2" + part.substr(0, 64));
+    ASSERT_NO_FATAL_FAILURE(KillWhileWriting("E " + scene.Archive() + " " + scene.Target() + "/", scene.Target(),
+                                             {scene.Archive(), part2 + (1 << 20), part2 + part.size()}));
     for (const std::string &entry : Scene::Describe(scene.Target())) {
         EXPECT_EQ(entry.rfind("part", 0), 0u) << entry;  // finished files only, whole
-        EXPECT_EQ(entry.size(), std::string("partN=").size() + part.size()) << entry.substr(0, 40);
+        EXPECT_EQ(entry.size(), std::string("partN=N").size() + part.size()) << entry.substr(0, 40);
     }
 }
 

@@ -52,7 +52,9 @@ void Progress::Tick() {
     if (view_ == nullptr || !begun_ || pauses_ > 0) return;
     const auto now = clock_() - paused_;  // the clock of the work alone
     if (now - start_ < kFirstShow) return;
-    if (shown_ && now - lastShow_ < kInterval) return;
+    const bool stopping = Cancelled();
+    if (stopping && (!shown_ || toldStopping_)) return;
+    if (shown_ && now - lastShow_ < kInterval && !stopping) return;
     shown_ = true;
     lastShow_ = now;
     const double elapsed = std::chrono::duration<double>(now - start_).count();
@@ -60,6 +62,8 @@ void Progress::Tick() {
     report.archive = archive_;
     report.action = action_;
     report.member = member_;
+    report.stopping = stopping;
+    toldStopping_ = stopping;
     if (view_->Show(report)) Cancel();
 }
 

@@ -22,6 +22,7 @@ struct ProgressReport {
     std::string member;                 // UTF-8: the member in work
     double bytesPerSecond = 0;          // 0 until it can be told
     std::optional<double> secondsLeft;  // unknown at first
+    bool stopping = false;              // the user asked to stop; the work in hand is ending
 };
 
 class ProgressView {
@@ -64,7 +65,9 @@ public:
     // For a signal handler: the flag itself (lock-free, so safe to set there).
     std::atomic<bool> &CancelFlag() { return cancelled_; }
 
-    // The calling thread, often: tells the view when it is time.
+    // The calling thread, often: tells the view when it is time, and at
+    // once that the work is stopping when the user asked it to (a read that
+    // is slow to return can keep it a while).
     void Tick();
     // The calling thread, around a question to the user: the time the
     // answer takes is no work, so the speed and the time left leave it out.
@@ -89,6 +92,7 @@ private:
     std::string member_;
     bool begun_ = false;
     bool shown_ = false;
+    bool toldStopping_ = false;
     std::atomic<std::uint64_t> done_{0};
     std::atomic<bool> cancelled_{false};
 };

@@ -48,6 +48,7 @@ std::string SpeedText(const ProgressReport &report) {
 }
 
 std::string TimeLeftText(const ProgressReport &report) {
+    if (report.stopping) return "中止しています…";
     if (!report.secondsLeft) return "";
     return "残り " + DurationText(*report.secondsLeft);
 }

@@ -126,6 +126,36 @@ TEST(Progress, TheViewsStopCancelsAndCountingThenThrows) {
     EXPECT_THROW(progress.ThrowIfCancelled(), OperationCancelled);
 }
 
+// A stop that takes a while (a worker in a slow read) is seen to be heard:
+// the view is told once, at the next tick, whatever its pace.
+TEST(Progress, AStopIsShownAtOnceAndOnce) {
+    FakeClock clock;
+    RecordingView view;
+    Progress progress(&view, clock.Get());
+    progress.Begin(100, "a.lzh", "展開");
+    progress.Cancel();  // before anything was shown: nothing to tell
+    clock.now += 600ms;
+    progress.Tick();
+    EXPECT_TRUE(view.shown.empty());
+
+    Progress shown(&view, clock.Get());
+    shown.Begin(100, "a.lzh", "展開");
+    clock.now += 600ms;
+    shown.Tick();
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_FALSE(view.shown[0].stopping);
+    shown.Cancel();
+    clock.now += 1ms;  // well inside the interval between reports
+    shown.Tick();
+    ASSERT_EQ(view.shown.size(), 2u);
+    EXPECT_TRUE(view.shown[1].stopping);
+    EXPECT_EQ(TimeLeftText(view.shown[1]), "中止しています…");
+    EXPECT_NE(ProgressLine(view.shown[1]).find("中止しています…"), std::string::npos);
+    clock.now += 1s;
+    shown.Tick();
+    EXPECT_EQ(view.shown.size(), 2u) << "told once";
+}
+
 TEST(ProgressText, SizesTimesAndTheTerminalLine) {
     struct SizeCase {
         std::uint64_t bytes;

@@ -11,12 +11,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/xvfb_session.h"
 #include "unlha32/api/unlha32.h"
 #include "unlha32/test_support/noise.h"
+#include "unlha32/test_support/read_gate.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace {
@@ -46,12 +48,16 @@ QWidget *VisibleProgressWindow() {
 }
 
 // Watches for the progress window while the library works (its events are
-// taken inside the library's call) and does `act` to it once.
+// taken inside the library's call) and does `act` to it once; `then` runs at
+// the next look after that, when the library has taken the act in.
 struct Watcher {
-    explicit Watcher(std::function<void(QWidget *)> act) : act_(std::move(act)) {
+    explicit Watcher(std::function<void(QWidget *)> act, std::function<void()> then = [] {})
+        : act_(std::move(act)), then_(std::move(then)) {
         timer_.setInterval(30);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget *w = VisibleProgressWindow(); w != nullptr && !seen) {
+            if (seen && then_) {
+                std::exchange(then_, nullptr)();
+            } else if (QWidget *w = VisibleProgressWindow(); w != nullptr && !seen) {
                 seen = true;
                 title = w->windowTitle();
                 geometry = w->frameGeometry();
@@ -68,14 +74,18 @@ struct Watcher {
 
 private:
     std::function<void(QWidget *)> act_;
+    std::function<void()> then_;
     QTimer timer_;
 };
 
-std::string ManyMembers() {
+// Sixty members of 200 bytes, each starting with "member N:" (stored as
+// they are, so that the archive holds that text where the member's data is).
+std::string SomeMembers() {
     std::vector<unlha32::test::TestMember> members;
-    for (int i = 0; i < 40000; ++i) {
-        members.push_back({.name = "d" + std::to_string(i / 1000) + "/f" + std::to_string(i) + ".txt",
-                           .data = std::string(200, 'x')});
+    for (int i = 0; i < 60; ++i) {
+        std::string data = "member " + std::to_string(i) + ":";
+        data.resize(200, 'x');
+        members.push_back({.name = "d" + std::to_string(i / 10) + "/f" + std::to_string(i) + ".txt", .data = data});
     }
     return unlha32::test::BuildArchive(members);
 }
@@ -99,7 +109,11 @@ protected:
 
 TEST_F(ProgressWindowTest, StopOrEscapeEndsALongExtractionTheSafeWay) {
     TempDir dir;
-    dir.Write("many.lzh", ManyMembers());
+    const std::string archive = SomeMembers();
+    dir.Write("many.lzh", archive);
+    // The extraction is held in work at the data of member 30, until the
+    // window was seen and the stop taken in.
+    const std::uint64_t held = unlha32::test::OffsetOf(archive, "member 30:");
     const std::pair<const char *, std::function<void(QWidget *)>> ways[] = {
         {"中止", [](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("stop")), Qt::LeftButton); }},
         {"Escape", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); }},
@@ -107,7 +121,9 @@ TEST_F(ProgressWindowTest, StopOrEscapeEndsALongExtractionTheSafeWay) {
     for (const auto &[how, act] : ways) {
         SCOPED_TRACE(how);
         const std::string target = dir / (std::string("t-") + (how[0] == 'E' ? "esc" : "stop"));
-        Watcher watcher(act);
+        unlha32::test::ReadGate gate;
+        gate.ArmHere(dir / "many.lzh", held, held + 1);
+        Watcher watcher(act, [&gate] { gate.Release(); });
         std::string output;
         EXPECT_EQ(Unlha("E " + dir / "many.lzh" + " " + target + "/", 0, &output), UNLHA32_CANCELLED) << output;
         EXPECT_TRUE(watcher.seen);
@@ -124,7 +140,7 @@ TEST_F(ProgressWindowTest, StopOrEscapeEndsALongExtractionTheSafeWay) {
 TEST_F(ProgressWindowTest, StopLeavesAnArchiveBeingAddedToAsItWas) {
     TempDir dir;
     dir.Write("small.txt", "kept");
-    dir.Write("noise.bin", unlha32::test::Noise(120u << 20, 88172645463325252ull));
+    dir.Write("noise.bin", unlha32::test::Noise(1u << 20, 88172645463325252ull));
     ASSERT_EQ(Unlha("A " + dir / "old.lzh" + " " + dir / "small.txt"), 0);
     const auto before = unlha32::test::ReadFile(dir / "old.lzh");
 
@@ -132,7 +148,11 @@ TEST_F(ProgressWindowTest, StopLeavesAnArchiveBeingAddedToAsItWas) {
     owner.setGeometry(100, 100, 600, 400);
     owner.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
-    Watcher watcher([](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("stop")), Qt::LeftButton); });
+    // Held at the first read of noise.bin until the stop was taken in.
+    unlha32::test::ReadGate gate;
+    gate.ArmHere(dir / "noise.bin", 0, 1);
+    Watcher watcher([](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("stop")), Qt::LeftButton); },
+                    [&gate] { gate.Release(); });
     std::string output;
     EXPECT_EQ(Unlha("A " + dir / "old.lzh" + " " + dir / "noise.bin", owner.winId(), &output), UNLHA32_CANCELLED) << output;
     EXPECT_TRUE(watcher.seen);
