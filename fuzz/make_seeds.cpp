@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "small_encoders.h"
+#include "unlha32/test_support/small_encoders.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/codec/decode/output_window.h"
 #include "unlha32/codec/methods.h"

@@ -20,11 +20,25 @@
 #include <gtest/gtest.h>
 
 #include "unlha32/api/unlha32.h"
-#include "tests/hostile/hostile_bytes.h"
-#include "tests/hostile/fault_support.h"
-#include "tests/hostile/hostile_support.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/commands.h"
+#include "unlha32/test_support/memory_probe.h"
+#include "unlha32/test_support/noise.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/scene.h"
+#include "unlha32/test_support/test_archive.h"
+#include "unlha32/test_support/child_process.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/commands.h"
+#include "unlha32/test_support/memory_probe.h"
+#include "unlha32/test_support/noise.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/scene.h"
+#include "unlha32/test_support/test_archive.h"
 
 namespace hostile {
+
+using namespace unlha32::test;
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,7 +56,7 @@ TEST(ExtractFaults, AFullDiskFailsThatMemberAndExtractsTheOthers) {
     // extracting, as it does when sizes lie or other programs write.
     WriteFile(scene.Archive(), Stored("small.txt", "small") + Stored("big.bin", Noise((1 << 20) - 100)) +
                                    Stored("after.txt", "after") + std::string(1, '\0'));
-    const Outcome e = RunLine("E " + scene.Archive() + " " + mountPoint + "/");
+    const CommandResult e = unlha32::test::Run("E " + scene.Archive() + " " + mountPoint + "/");
     const Tree tree = Scene::Describe(mountPoint);
     umount2(mountPoint.c_str(), MNT_DETACH);
     EXPECT_EQ(e.result, UNLHA32_FAILED);
@@ -73,7 +87,7 @@ TEST(ExtractFaults, AnArchiveThatCannotBeReadIsNamedWithTheReason) {
     chmod(scene.Archive().c_str(), 0);
     for (const char *command : {"E ", "L "}) {
         const std::string line = command + scene.Archive() + (command[0] == 'E' ? " " + scene.Target() + "/" : "");
-        const Outcome o = InChild([&] { return RunLine(line); }, true);
+        const CommandResult o = InChild([&] { return unlha32::test::Run(line); }, true);
         EXPECT_EQ(o.result, 1) << o.output;
         EXPECT_THAT(o.output, HasSubstr(scene.Archive()));
         EXPECT_THAT(o.output, HasSubstr(strerror(EACCES)));
@@ -86,10 +100,10 @@ TEST(ExtractFaults, AnArchiveThatIsAPipeIsRefusedWithoutWaiting) {
     Scene scene;
     ASSERT_EQ(mkfifo(scene.Archive().c_str(), 0644), 0);
     for (const std::string &line : {"L " + scene.Archive(), "E " + scene.Archive() + " " + scene.Target() + "/"}) {
-        const Outcome o = InChild(
+        const CommandResult o = InChild(
             [&] {
                 alarm(20);  // a hang ends the child, and the test fails below
-                return RunLine(line);
+                return unlha32::test::Run(line);
             },
             false);
         EXPECT_EQ(o.result, 1) << line << ": " << o.output;
@@ -104,7 +118,7 @@ TEST(ExtractFaults, ATargetThatCannotBeWrittenLeavesNothingAndSaysWhy) {
     WriteFile(scene.Archive(), Stored("a.txt", "a") + Stored("sub/b.txt", "b") + std::string(1, '\0'));
     OpenToEveryone(scene);
     chmod(scene.Target().c_str(), 0555);
-    const Outcome o = InChild([&] { return RunLine("E " + scene.Archive() + " " + scene.Target() + "/"); }, true);
+    const CommandResult o = InChild([&] { return unlha32::test::Run("E " + scene.Archive() + " " + scene.Target() + "/"); }, true);
     EXPECT_EQ(o.result, 1) << o.output;
     EXPECT_THAT(o.output, HasSubstr("失敗: a.txt"));
     EXPECT_THAT(o.output, HasSubstr("失敗: sub/b.txt"));

@@ -15,11 +15,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/hostile/hostile_bytes.h"
 #include "unlha32/api/unlha32.h"
-#include "tests/hostile/hostile_support.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/commands.h"
+#include "unlha32/test_support/memory_probe.h"
+#include "unlha32/test_support/noise.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/scene.h"
+#include "unlha32/test_support/test_archive.h"
 
 namespace hostile {
+
+using namespace unlha32::test;
 namespace {
 
 using ::testing::HasSubstr;
@@ -28,32 +35,32 @@ using Tree = std::vector<std::string>;
 // -lh5- streams whose every table has a single symbol, so that each code takes
 // no bits at all: the smallest streams that reach a decoder's checks.
 std::string SingleSymbolBlock(std::uint16_t blockSize, std::uint16_t code, std::uint8_t position) {
-    return BitStream()
+    return BitWriter()
         .Put(blockSize, 16)
         .Put(0, 5).Put(0, 5)          // T: one symbol
         .Put(0, 9).Put(code, 9)       // C: one symbol
         .Put(0, 4).Put(position, 4)   // P: one symbol
-        .Finish();
+        .text();
 }
 
 // C lengths read through a T table whose one symbol, 3, means "length 1".
 std::string LengthOneCodes(std::uint16_t blockSize, std::uint16_t codes, std::uint32_t dataBits, unsigned dataCount) {
-    return BitStream()
+    return BitWriter()
         .Put(blockSize, 16)
         .Put(0, 5).Put(3, 5)
         .Put(codes, 9)
         .Put(0, 4).Put(0, 4)
         .Put(dataBits, dataCount)
-        .Finish();
+        .text();
 }
 
-Bytes File(const std::string &path, const std::string &data, int level = 2) {
-    return Member({.path = path, .data = data, .level = level});
+std::string File(const std::string &path, const std::string &data, int level = 2) {
+    return Member({.name = path, .data = data, .level = level});
 }
-Bytes Link(const std::string &path, const std::string &target) {
-    return Member({.path = path, .linkTarget = target});
+std::string Link(const std::string &path, const std::string &target) {
+    return Member({.name = path, .linkTarget = target});
 }
-const Bytes kEnd(1, '\0');
+const std::string kEnd(1, '\0');
 
 std::string Repeat(const std::string &part, int times) {
     std::string text;
@@ -72,7 +79,7 @@ std::vector<std::string> NestedTree(int depth, const std::string &file) {
 
 struct HostileCase {
     const char *name;
-    std::function<Bytes(const Scene &)> archive;
+    std::function<std::string(const Scene &)> archive;
     int result;            // 0: success; 1: some member failed
     Tree tree;             // the target afterwards
     std::vector<std::string> says;  // in the output of "E"
@@ -118,9 +125,9 @@ const HostileCase kCases[] = {
     // Unix LHA stores "/tmp/": 0xFF before and between the folders.
     {"AbsoluteFolderInALevel1DirectoryHeader",
      [](const Scene &s) {
-         std::string directory = "\x02";
+         std::string directory;
          for (const char c : s.Outside() + "/") directory += c == '/' ? '\xFF' : c;
-         return Level1Header("abs1.txt", static_cast<std::uint32_t>(directory.size() + 2), 0, {directory}) + kEnd;
+         return AsText(Level1Header("abs1.txt", static_cast<std::uint32_t>(directory.size() + 3), 0, {{0x02, directory}})) + kEnd;
      },
      0, {}, {"注意"}},  // tree checked below: under t/ + the whole path
     // A file stored as an absolute folder path: written inside, and listed
@@ -131,7 +138,7 @@ const HostileCase kCases[] = {
      0, {"home/", "home/victim/", "home/victim/.config/", "home/victim/.config/autostart=payload", "ok.txt=ok"}, {"注意"},
      false, nullptr,
      [](const Scene &s) {
-         const Outcome l = RunLine("L " + s.Archive());
+         const CommandResult l = unlha32::test::Run("L " + s.Archive());
          EXPECT_THAT(l.output, HasSubstr(" home/victim/.config/autostart "));
          EXPECT_THAT(l.output, ::testing::Not(HasSubstr("autostart/")));
          EXPECT_THAT(l.output, ::testing::Not(HasSubstr(" /home")));
@@ -142,14 +149,14 @@ const HostileCase kCases[] = {
 
     {"NamesThatLeaveNothingToCreate",
      [](const Scene &) {
-         Bytes bytes;
+         std::string bytes;
          for (const std::string &name : {std::string(), std::string("."), std::string("/"), std::string("C:"),
                                          std::string("a/..")})
-             bytes += Level1Header(name, 0, 0, {});
+             bytes += AsText(Level1Header(name, 0, 0, {}));
          // In a base header a NUL ends the name (a comment may follow); in an
          // extended header it has no such meaning.
-         bytes += Level1Header(std::string("n\0comment", 9), 0, 0, {});
-         bytes += Level2Header({.exts = {std::string("\x01n\0ul.txt", 9)}});
+         bytes += AsText(Level1Header(std::string("n\0comment", 9), 0, 0, {}));
+         bytes += AsText(RawHeader(2, {{0x01, std::string("n\0ul.txt", 8)}}, 0, 0, false));
          return bytes + File("ok.txt", "ok") + kEnd;
      },
      1, {"n=", "ok.txt=ok"}, {"失敗: ? ", "失敗: . ", "失敗: C: ", "失敗: a/.. "}},
@@ -157,18 +164,18 @@ const HostileCase kCases[] = {
      [](const Scene &) { return File("a", "file") + File("a/b.txt", "under a file") + kEnd; },
      1, {"a=file"}, {"失敗: a/b.txt"}},
     {"AFileOverAFolderOfTheSameName",
-     [](const Scene &) { return Member({.path = "d", .directory = true}) + File("d/in.txt", "in") + File("d", "over") + kEnd; },
+     [](const Scene &) { return Member({.name = "d", .directory = true}) + File("d/in.txt", "in") + File("d", "over") + kEnd; },
      1, {"d/", "d/in.txt=in"}, {"失敗: d "}},
     // A folder entry waits for files still being decoded at or under its path.
     {"AFolderOverAFileOfTheSameName",
-     [](const Scene &) { return File("d", "file") + Member({.path = "d", .directory = true}) + File("ok.txt", "ok") + kEnd; },
+     [](const Scene &) { return File("d", "file") + Member({.name = "d", .directory = true}) + File("ok.txt", "ok") + kEnd; },
      1, {"d=file", "ok.txt=ok"}, {"失敗: d "}},
     // A failed file takes the folder made for it away; a later file of that
     // folder makes it again instead of writing into the removed one.
     {"AFailedFileInANewFolderThenAnotherThere",
      [](const Scene &) {
-         Bytes bytes = Member({.path = "new/bad.txt", .data = "abc", .original = "xyz"});
-         for (int i = 0; i < 20; ++i) bytes += Member({.path = "d" + std::to_string(i), .directory = true});
+         std::string bytes = Member({.name = "new/bad.txt", .data = "abc", .original = "xyz"});
+         for (int i = 0; i < 20; ++i) bytes += Member({.name = "d" + std::to_string(i), .directory = true});
          return bytes + File("new/ok.txt", "ok") + kEnd;
      },
      1, {"d0/", "d1/", "d10/", "d11/", "d12/", "d13/", "d14/", "d15/", "d16/", "d17/", "d18/", "d19/", "d2/", "d3/",
@@ -180,7 +187,7 @@ const HostileCase kCases[] = {
      [](const Scene &) { return File(".unlha-xt", "x") + File(".unlha-abcdefgh", "y") + kEnd; },
      0, {".unlha-abcdefgh=y", ".unlha-xt=x"}, {}},
     {"AFolderEntryAfterItsFiles",
-     [](const Scene &) { return File("d/in.txt", "in") + Member({.path = "d", .directory = true}) + kEnd; },
+     [](const Scene &) { return File("d/in.txt", "in") + Member({.name = "d", .directory = true}) + kEnd; },
      0, {"d/", "d/in.txt=in"}, {}},
 
     // Paths deeper than any system call takes: refused at once, without the
@@ -221,76 +228,76 @@ const HostileCase kCases[] = {
     // Sizes that lie.
     {"OriginalSizeFarBeyondTheData",
      [](const Scene &) {
-         return Member({.path = "huge.txt", .data = "abc", .originalSize = 1ull << 24}) + File("ok.txt", "ok") + kEnd;
+         return Member({.name = "huge.txt", .data = "abc", .originalSize = 1ull << 24}) + File("ok.txt", "ok") + kEnd;
      },
      1, {"ok.txt=ok"}, {"失敗: huge.txt"}},
     // A bomb: a few bytes that declare more than any disk holds. Refused
     // before anything is written, with the figures.
     {"DeclaredSizesBeyondTheFreeSpace",
      [](const Scene &) {
-         return File("ok.txt", "ok") + Member({.path = "bomb.bin", .data = "abc", .originalSize = 1ull << 60}) +
-                Member({.path = "bomb2.bin", .data = "abc", .originalSize = ~0ull}) + kEnd;
+         return File("ok.txt", "ok") + Member({.name = "bomb.bin", .data = "abc", .originalSize = 1ull << 60}) +
+                Member({.name = "bomb2.bin", .data = "abc", .originalSize = ~0ull}) + kEnd;
      },
      UNLHA32_FAILED, {}, {"空き容量が足りません", "何も展開していません"}},
     {"CompressedSizeFarBeyondTheFile",
-     [](const Scene &) { return File("ok.txt", "ok") + Member({.path = "cut.txt", .data = "abcde", .originalSize = 0xFFFFFFF0u, .compressedSize = 0xFFFFFFF0u}); },
+     [](const Scene &) { return File("ok.txt", "ok") + Member({.name = "cut.txt", .data = "abcde", .originalSize = 0xFFFFFFF0u, .compressedSize = 0xFFFFFFF0u}); },
      UNLHA32_DAMAGED, {"ok.txt=ok"}, {"失敗: cut.txt", "途中で切れています"}},
     // The archive ends inside a member: every member before it comes out,
     // and the output says where the archive ends (never a silent success).
     {"ArchiveCutShortInsideAMember",
      [](const Scene &) {
-         const Bytes whole = File("ok.txt", "ok") + File("cut.txt", std::string(400, 'c')) + File("lost.txt", "l") + kEnd;
+         const std::string whole = File("ok.txt", "ok") + File("cut.txt", std::string(400, 'c')) + File("lost.txt", "l") + kEnd;
          return whole.substr(0, whole.find(std::string(400, 'c')) + 100);
      },
      UNLHA32_DAMAGED, {"ok.txt=ok"}, {"失敗: cut.txt", "途中で切れています"}},
     {"CompressedOriginalSizeFarBeyondTheStream",
      [](const Scene &) {
-         return Member({.path = "bomb.bin", .data = SingleSymbolBlock(0xFFFF, 'A', 0), .method = "-lh5-",
+         return Member({.name = "bomb.bin", .data = SingleSymbolBlock(0xFFFF, 'A', 0), .method = "-lh5-",
                         .original = "", .originalSize = 1ull << 36}) +
                 File("ok.txt", "ok") + kEnd;
      },
      1, {"ok.txt=ok"}, {"失敗: bomb.bin"}},
     {"ZeroLengthMembers",
      [](const Scene &) {
-         return File("empty.txt", "") + Member({.path = "empty5.bin", .data = "", .method = "-lh5-"}) +
-                Member({.path = "emptydir", .directory = true}) + kEnd;
+         return File("empty.txt", "") + Member({.name = "empty5.bin", .data = "", .method = "-lh5-"}) +
+                Member({.name = "emptydir", .directory = true}) + kEnd;
      },
      0, {"empty.txt=", "empty5.bin=", "emptydir/"}, {}},
 
     // Compressed data that breaks its method.
     {"OversubscribedHuffmanTable",
      [](const Scene &) {
-         return Member({.path = "over.bin", .data = LengthOneCodes(1, 3, 0, 1), .method = "-lh5-", .original = "x"}) +
+         return Member({.name = "over.bin", .data = LengthOneCodes(1, 3, 0, 1), .method = "-lh5-", .original = "x"}) +
                 File("ok.txt", "ok") + kEnd;
      },
      1, {"ok.txt=ok"}, {"失敗: over.bin", "ハフマン符号表"}},
     {"IncompleteHuffmanTableMeetsAMissingCode",
      [](const Scene &) {
-         return Member({.path = "gap.bin", .data = LengthOneCodes(2, 1, 0b01, 2), .method = "-lh5-",
+         return Member({.name = "gap.bin", .data = LengthOneCodes(2, 1, 0b01, 2), .method = "-lh5-",
                         .original = std::string(2, '\0')}) +
                 File("ok.txt", "ok") + kEnd;
      },
      1, {"ok.txt=ok"}, {"失敗: gap.bin", "圧縮データ"}},
     {"TableLargerThanItsAlphabet",
      [](const Scene &) {
-         return Member({.path = "wide.bin", .data = BitStream().Put(1, 16).Put(20, 5).Put(0, 32).Finish(),
+         return Member({.name = "wide.bin", .data = BitWriter().Put(1, 16).Put(20, 5).Put(0, 32).text(),
                         .method = "-lh5-", .original = "x"}) +
                 File("ok.txt", "ok") + kEnd;
      },
      1, {"ok.txt=ok"}, {"失敗: wide.bin", "圧縮データ"}},
     {"DistanceBeforeTheStart",
      [](const Scene &) {
-         return Member({.path = "back.bin", .data = SingleSymbolBlock(1, 256, 0), .method = "-lh5-", .original = "   "}) +
+         return Member({.name = "back.bin", .data = SingleSymbolBlock(1, 256, 0), .method = "-lh5-", .original = "   "}) +
                 File("ok.txt", "ok") + kEnd;
      },
      1, {"ok.txt=ok"}, {"失敗: back.bin", "先頭より前"}},
 
     // A folder entry names a folder of the user's: it keeps its mode and time.
     {"FolderEntryOpensAnExistingFolder",
-     [](const Scene &) { return Member({.path = ".ssh", .directory = true, .unixMode = 040777, .mtime = 1500000000}) + kEnd; },
+     [](const Scene &) { return Member({.name = ".ssh", .unixMode = 040777, .directory = true, .mtime = 1500000000}) + kEnd; },
      0, {".ssh/", ".ssh/id=key"}, {}, false, UsersSshFolder, SshFolderUntouched},
     {"FolderEntryLocksAnExistingFolder",
-     [](const Scene &) { return Member({.path = ".ssh", .directory = true, .unixMode = 040000, .mtime = 0}) + kEnd; },
+     [](const Scene &) { return Member({.name = ".ssh", .unixMode = 040000, .directory = true, .mtime = 0}) + kEnd; },
      0, {".ssh/", ".ssh/id=key"}, {}, false, UsersSshFolder, SshFolderUntouched},
     // A member named like the archive being read, where the archive is (here
     // a hard link of it in the target): never written over, whatever the
@@ -308,8 +315,8 @@ const HostileCase kCases[] = {
     // output does not claim otherwise.
     {"FolderEntriesForTheTargetItself",
      [](const Scene &) {
-         return Member({.path = ".", .directory = true, .unixMode = 040777}) +
-                Member({.path = "a/..", .directory = true, .unixMode = 040000}) + File("ok.txt", "ok") + kEnd;
+         return Member({.name = ".", .unixMode = 040777, .directory = true}) +
+                Member({.name = "a/..", .unixMode = 040000, .directory = true}) + File("ok.txt", "ok") + kEnd;
      },
      0, {"ok.txt=ok"}, {"何もしません", "1 個のファイルを展開しました"}, false, nullptr,
      [](const Scene &s) {
@@ -321,21 +328,21 @@ const HostileCase kCases[] = {
     // every output is checked for control characters below.
     {"TerminalEscapesInAFailedMembersName",
      [](const Scene &) {
-         return Member({.path = "\x1b]2;owned\x07\x1b[2J.txt", .data = "abc", .original = std::string("abd")}) +
+         return Member({.name = "\x1b]2;owned\x07\x1b[2J.txt", .data = "abc", .original = std::string("abd")}) +
                 File("ok.txt", "ok") + kEnd;
      },
      1, {"ok.txt=ok"}, {"失敗: ?]2;owned??[2J.txt"}},
-    // Bytes after the end mark (a signature, notes) are not the archive's to
+    // std::string after the end mark (a signature, notes) are not the archive's to
     // drop: "A" keeps them after its own end mark.
     {"BytesAfterTheEndMark",
      [](const Scene &) { return File("ok.txt", "ok") + kEnd + "SIGNED BY SOMEONE\n"; },
      0, {"ok.txt=ok"}, {}, false, nullptr,
      [](const Scene &s) {
          WriteFile(s.Base() + "/new.txt", "new");
-         const Outcome a = RunLine("A " + s.Archive() + " " + s.Base() + "/new.txt");
+         const CommandResult a = unlha32::test::Run("A " + s.Archive() + " " + s.Base() + "/new.txt");
          ::unlink((s.Base() + "/new.txt").c_str());
          EXPECT_EQ(a.result, 0) << a.output;
-         const std::string after = ReadFile(s.Archive());
+         const std::string after = Slurp(s.Archive());
          const std::string tail = kEnd + "SIGNED BY SOMEONE\n";
          ASSERT_GT(after.size(), tail.size());
          EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
@@ -345,8 +352,8 @@ const HostileCase kCases[] = {
     // The archive's modes less the umask, for folders and files alike.
     {"ModesLessTheUmask",
      [](const Scene &) {
-         return Member({.path = "open", .directory = true, .unixMode = 040777}) +
-                Member({.path = "open/all.sh", .data = "x", .unixMode = 0106777}) + kEnd;
+         return Member({.name = "open", .unixMode = 040777, .directory = true}) +
+                Member({.name = "open/all.sh", .data = "x", .unixMode = 0106777}) + kEnd;
      },
      0, {"open/", "open/all.sh=x"}, {}, false, nullptr,
      [](const Scene &s) {
@@ -356,21 +363,21 @@ const HostileCase kCases[] = {
      077},
     // Headers whose sizes point past the end or back into themselves.
     {"HeaderSizePastTheEnd",
-     [](const Scene &) { return File("ok.txt", "ok") + Level2Header({.totalSize = 0xFFF0}) + "xyz"; },
+     [](const Scene &) { return File("ok.txt", "ok") + AsText(RawHeader(2, {}, 0, 0, false, 'U', "-lh0-", {.total = 0xFFF0})) + "xyz"; },
      UNLHA32_DAMAGED, {"ok.txt=ok"}, {}, true},
     {"ExtendedHeaderSizeOverflows",
      [](const Scene &) {
-         return File("ok.txt", "ok") + Level2Header({.exts = {std::string("\x01") + "n.txt"}, .extSizes = {0xFFFF}}) + kEnd;
+         return File("ok.txt", "ok") + AsText(RawHeader(2, {{0x01, "n.txt"}}, 0, 0, false, 'U', "-lh0-", {.extSizes = {0xFFFF}})) + kEnd;
      },
      UNLHA32_DAMAGED, {"ok.txt=ok"}, {}, true},
     {"ExtendedHeaderSizeTooSmallToAdvance",
      [](const Scene &) {
-         return File("ok.txt", "ok") + Level2Header({.exts = {std::string("\x01") + "n.txt"}, .extSizes = {1}}) + kEnd;
+         return File("ok.txt", "ok") + AsText(RawHeader(2, {{0x01, "n.txt"}}, 0, 0, false, 'U', "-lh0-", {.extSizes = {1}})) + kEnd;
      },
      UNLHA32_DAMAGED, {"ok.txt=ok"}, {}, true},
     {"Level1ExtendedHeadersLargerThanTheirMember",
      [](const Scene &) {
-         return File("ok.txt", "ok") + Level1Header("l1.txt", 3, 0, {std::string("\x01") + "longer-name.txt"}) + kEnd;
+         return File("ok.txt", "ok") + AsText(Level1Header("l1.txt", 3, 0, {{0x01, "longer-name.txt"}})) + kEnd;
      },
      UNLHA32_DAMAGED, {"ok.txt=ok"}, {}, true},
 };
@@ -385,13 +392,13 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
     WriteFile(scene.Archive(), c.archive(scene));
     const Tree around = scene.Surroundings();
 
-    Outcome e{};
+    CommandResult e{};
     const mode_t oldUmask = ::umask(c.umask);
     const std::optional<long> growth =
         PeakMemoryGrowthKiB([&] {
             unlha32::LibrarySettings settings;
             settings.existingFiles = c.existingFiles;
-            e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/", settings);
+            e = unlha32::test::Run("E " + scene.Archive() + " " + scene.Target() + "/", settings);
         });
     ::umask(oldUmask);
     if (c.check) c.check(scene);
@@ -424,7 +431,7 @@ TEST_P(HostileArchive, StaysInsideLeavesNothingPartialAndSaysWhy) {
         EXPECT_EQ(tree, c.tree) << e.output;
     }
 
-    const Outcome l = RunLine("L " + scene.Archive());
+    const CommandResult l = unlha32::test::Run("L " + scene.Archive());
     EXPECT_FALSE(l.output.empty());
     if (c.headersBroken) {
         EXPECT_EQ(l.result, UNLHA32_DAMAGED) << l.output;

@@ -18,12 +18,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/hostile/fault_support.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/commands.h"
+#include "unlha32/test_support/memory_probe.h"
+#include "unlha32/test_support/noise.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/scene.h"
+#include "unlha32/test_support/test_archive.h"
+#include "unlha32/test_support/child_process.h"
 #include "unlha32/add/add_command.h"
 #include "unlha32/dispatch/run_command.h"
 #include "unlha32/test_support/read_gate.h"
 
 namespace hostile {
+
+using namespace unlha32::test;
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,18 +47,18 @@ TEST(PackFaults, AnInputThatCannotBeReadLeavesTheArchiveAsItWas) {
     WriteFile(scene.Base() + "/open.txt", "open");
     OpenToEveryone(scene);
     chmod((scene.Base() + "/secret.txt").c_str(), 0);
-    const Outcome o = InChild(
+    const CommandResult o = InChild(
         [&] {
             unlha32::CommandOutput out;
             const int result = static_cast<int>(unlha32::RunAddCommand(
                 {scene.Archive(), scene.Base() + "/open.txt", scene.Base() + "/secret.txt"}, {}, out));
-            return Outcome{result, out.Text()};
+            return CommandResult{result, out.Text()};
         },
         true);
     EXPECT_EQ(o.result, 1) << o.output;
     EXPECT_THAT(o.output, HasSubstr("secret.txt"));
     EXPECT_THAT(o.output, HasSubstr(strerror(EACCES)));
-    EXPECT_EQ(ReadFile(scene.Archive()), old);
+    EXPECT_EQ(Slurp(scene.Archive()), old);
     EXPECT_EQ(scene.Surroundings(), (Tree{"a.lzh", "open.txt", "outside", "secret.txt", "outside/keep.txt=untouched"}));
 }
 
@@ -67,7 +76,7 @@ TEST(PackFaults, AFullFileSystemLeavesTheOldArchiveAndNoLeftovers) {
     WriteFile(scene.Base() + "/noise.bin", Noise(2 << 20));
     unlha32::CommandOutput out;
     const int result = static_cast<int>(unlha32::RunAddCommand({archive, scene.Base() + "/noise.bin"}, {}, out));
-    const std::string kept = ReadFile(archive);
+    const std::string kept = Slurp(archive);
     const Tree left = Scene::Describe(small);
     umount2(small.c_str(), MNT_DETACH);
     EXPECT_EQ(result, 1) << out.Text();
@@ -147,9 +156,9 @@ TEST(PackFaults, APackingProcessKilledPartWayLeavesTheOldArchive) {
     ASSERT_NO_FATAL_FAILURE(KillWhileWriting("A " + scene.Archive() + " " + scene.Base() + "/in", scene.Base(),
                                              {scene.Base() + "/in/part4", 0, 1}));
 
-    EXPECT_EQ(ReadFile(scene.Archive()), old);
+    EXPECT_EQ(Slurp(scene.Archive()), old);
     EXPECT_EQ(scene.Surroundings(), before) << "the killed run left something";
-    const Outcome e = RunLine("E " + scene.Archive() + " " + scene.Target() + "/");
+    const CommandResult e = unlha32::test::Run("E " + scene.Archive() + " " + scene.Target() + "/");
     EXPECT_EQ(e.result, 0) << e.output;
     EXPECT_EQ(Scene::Describe(scene.Target()), Tree{"old.txt=the archive before"});
 }

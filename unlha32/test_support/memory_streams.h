@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "unlha32/base/byte_streams.h"
+#include "unlha32/codec/crc16.h"
 
 namespace unlha32::test {
 
@@ -39,6 +40,17 @@ class MemorySink : public ByteSink {
 public:
     void Write(const std::uint8_t *data, std::size_t size) override { bytes.insert(bytes.end(), data, data + size); }
     Bytes bytes;
+};
+
+// Counts and checksums what it is given, keeping nothing.
+class CrcSink : public ByteSink {
+public:
+    void Write(const std::uint8_t *data, std::size_t size) override {
+        crc = Crc16(crc, data, size);
+        count += size;
+    }
+    std::uint16_t crc = 0;
+    std::uint64_t count = 0;
 };
 
 }  // namespace unlha32::test

@@ -8,7 +8,7 @@
 
 namespace unlha32::test {
 
-inline std::string Noise(std::size_t size, std::uint64_t seed) {
+inline std::string Noise(std::size_t size, std::uint64_t seed = 88172645463325252ull) {
     std::string out(size, '\0');
     std::uint64_t x = seed;
     for (char &c : out) {  // xorshift64

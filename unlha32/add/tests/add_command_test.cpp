@@ -14,9 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "pack_fixture.h"
+#include "unlha32/test_support/pack_fixture.h"
 #include "unlha32/api/unlha32.h"
 #include "unlha32/add/add_command.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/format/archive_reader.h"
 

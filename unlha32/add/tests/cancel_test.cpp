@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pack_fixture.h"
+#include "unlha32/test_support/pack_fixture.h"
 #include "unlha32/add/add_command.h"
 #include "unlha32/test_support/noise.h"
 #include "unlha32/test_support/progress_probe.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pack_fixture.h"
+#include "unlha32/test_support/pack_fixture.h"
 #include "unlha32/test_support/corpus.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/base/error.h"

@@ -14,7 +14,7 @@
 // (hdrcharset=CP932), and stops at the first name it cannot convert.
 #include <gtest/gtest.h>
 
-#include "pack_fixture.h"
+#include "unlha32/test_support/pack_fixture.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/format/member_names.h"
 

@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "pack_fixture.h"
+#include "unlha32/test_support/pack_fixture.h"
 #include "unlha32/format/archive_reader.h"
 #include "unlha32/test_support/locale_guard.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace unlha32::test {

@@ -12,6 +12,7 @@
 
 #include "unlha32/test_support/locale_guard.h"
 #include "unlha32/test_support/multibyte.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/api/unlha32.h"
 #include "unlha32/settings/settings_file.h"

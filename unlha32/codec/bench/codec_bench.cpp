@@ -18,7 +18,10 @@
 #include <string>
 
 #include "unlha32/codec/decode/decoder.h"
-#include "unlha32/codec/tests/test_support.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/temp_dir.h"
+#include "unlha32/test_support/test_archive.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ void AppendTree(Bytes &data, const fs::path &root, std::size_t limit) {
     const std::size_t end = data.size() + limit;
     for (const auto &f : files) {
         if (data.size() >= end) break;
-        const Bytes b = ReadFile(f);
+        const Bytes b = ReadBytes((f).string());
         data.insert(data.end(), b.begin(), b.begin() + static_cast<long>(std::min(b.size(), end - data.size())));
     }
 }
@@ -52,7 +55,7 @@ Bytes SampleData() {
     }
     for (const char *program : {"/usr/bin/cmake", "/usr/bin/g++", "/bin/bash"}) {
         if (!fs::exists(program)) continue;
-        const Bytes b = ReadFile(program);
+        const Bytes b = ReadBytes(program);
         data.insert(data.end(), b.begin(), b.begin() + static_cast<long>(std::min(b.size(), kProgramBytes)));
         break;
     }
@@ -61,7 +64,7 @@ Bytes SampleData() {
 
 struct Packed {
     Bytes archive;
-    Member member;
+    MemberHeader member;
 };
 
 Packed Pack(const fs::path &dir, const std::string &level) {
@@ -69,7 +72,7 @@ Packed Pack(const fs::path &dir, const std::string &level) {
     const std::string command =
         "cd '" + dir.string() + "' && jlha ao" + level + " " + name + " sample.bin >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("jlha failed: " + command);
-    Packed p{ReadFile(dir / name), {}};
+    Packed p{ReadBytes((dir / name).string()), {}};
     p.member = ReadMembers(p.archive).at(0);
     return p;
 }
@@ -81,7 +84,7 @@ public:
 };
 
 void Decode(benchmark::State &state, const Packed *packed) {
-    const Member &m = packed->member;
+    const MemberHeader &m = packed->member;
     for (auto _ : state) {
         MemorySource source(packed->archive.data() + m.dataOffset, m.compressedSize);
         NullSink sink;
@@ -100,7 +103,7 @@ int Extract(const char *archivePath, const char *outputPath) {
     if (!in || !out) return 1;
     Bytes head(64 * 1024);
     head.resize(std::fread(head.data(), 1, head.size(), in));
-    const Member m = ReadMembers(head).at(0);
+    const MemberHeader m = ReadMembers(head).at(0);
     std::fseek(in, static_cast<long>(m.dataOffset), SEEK_SET);
 
     struct FileSource : ByteSource {
@@ -143,7 +146,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     TempDir dir;
-    WriteFile(fs::path(dir / "sample.bin"), SampleData());
+    WriteFile(dir / "sample.bin", SampleData());
     static Packed packed[3];
     const char *levels[] = {"5", "6", "7"};
     for (int i = 0; i < 3; ++i) {

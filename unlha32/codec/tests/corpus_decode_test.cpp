@@ -6,7 +6,11 @@
 #include <random>
 #include <set>
 
-#include "test_support.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/corpus.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/temp_dir.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/base/error.h"
 
@@ -32,7 +36,7 @@ std::vector<std::map<std::string, std::string>> ReadHeaderListing(const fs::path
     return blocks;
 }
 
-CrcSink DecodeFrom(const Bytes &archive, const Member &m, std::size_t piece = SIZE_MAX) {
+CrcSink DecodeFrom(const Bytes &archive, const MemberHeader &m, std::size_t piece = SIZE_MAX) {
     MemorySource source(archive.data() + m.dataOffset,
                         std::min<std::size_t>(m.compressedSize, archive.size() - m.dataOffset), piece);
     CrcSink sink;
@@ -55,7 +59,7 @@ TEST(CorpusDecode, EveryMemberMatchesItsSizeAndCrc) {
         if (path.parent_path().filename() == "regression") continue;
         if (path.filename() == "h2_huge.lzh") continue;  // its own test below
         SCOPED_TRACE(path.string());
-        const Bytes archive = ReadFile(path);
+        const Bytes archive = ReadBytes((path).string());
         const auto members = ReadMembers(archive);
         const fs::path listing = path.string() + "-hdr.txt";
         if (fs::exists(listing)) {
@@ -67,9 +71,9 @@ TEST(CorpusDecode, EveryMemberMatchesItsSizeAndCrc) {
                 EXPECT_EQ(std::stoul(blocks[i].at("crc"), nullptr, 16), members[i].crc);
             }
         }
-        for (const Member &m : members) {
+        for (const MemberHeader &m : members) {
             if (m.method == "-lhd-") continue;
-            SCOPED_TRACE(m.name + " " + m.method);
+            SCOPED_TRACE(m.path + " " + m.method);
             ASSERT_TRUE(CanDecode(m.method));
             const CrcSink sink = DecodeFrom(archive, m);
             EXPECT_EQ(sink.count, m.originalSize);
@@ -91,8 +95,8 @@ TEST(CorpusDecode, OneByteReadsGiveTheSameResult) {
     for (const char *name : {"lharc113/lh1.lzh", "lha_unix114i/lh7_long.lzh", "larc333/lz5.lzs",
                              "generated/lzs.lzs", "lha213/lh0.lzh"}) {
         SCOPED_TRACE(name);
-        const Bytes archive = ReadFile(*corpus / name);
-        const Member m = ReadMembers(archive).at(0);
+        const Bytes archive = ReadBytes((*corpus / name).string());
+        const MemberHeader m = ReadMembers(archive).at(0);
         const CrcSink sink = DecodeFrom(archive, m, 1);
         EXPECT_EQ(sink.count, m.originalSize);
         EXPECT_EQ(sink.crc, m.crc);
@@ -104,8 +108,8 @@ TEST(CorpusDecode, OneByteReadsGiveTheSameResult) {
 TEST(CorpusDecode, HugeMemberStreamsThroughACountingSink) {
     UNLHA32_CORPUS_OR_SKIP(corpusDir);
     const std::optional<fs::path> corpus = corpusDir;
-    const Bytes archive = ReadFile(*corpus / "morphos_lha_2717/h2_huge.lzh");
-    const Member m = ReadMembers(archive).at(0);
+    const Bytes archive = ReadBytes((*corpus / "morphos_lha_2717/h2_huge.lzh").string());
+    const MemberHeader m = ReadMembers(archive).at(0);
     ASSERT_EQ(m.originalSize, 4'718'592'000ull);
     const CrcSink sink = DecodeFrom(archive, m);
     EXPECT_EQ(sink.count, m.originalSize);
@@ -119,8 +123,8 @@ TEST(CorpusDecode, CutDataIsCorrupt) {
     for (const char *name : {"lharc113/lh1.lzh", "lha213/lh5.lzh", "lha_unix114i/lh6_long.lzh",
                              "lha_unix114i/lh7_long.lzh", "larc333/lz5.lzs", "generated/lzs.lzs",
                              "lengths/lh1-64k.lzh", "lha213/lh0.lzh"}) {
-        const Bytes archive = ReadFile(*corpus / name);
-        Member m = ReadMembers(archive).at(0);
+        const Bytes archive = ReadBytes((*corpus / name).string());
+        MemberHeader m = ReadMembers(archive).at(0);
         const std::uint64_t full = m.compressedSize;
         for (const std::uint64_t cut : {std::uint64_t{0}, full / 4, full / 2, full - full / 4}) {
             SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(cut));
@@ -139,8 +143,8 @@ TEST(CorpusDecode, ChangedBytesNeverCrashOrHang) {
     for (const char *name : {"lharc113/lh1.lzh", "lha213/lh5.lzh", "lha_unix114i/h2_lh6.lzh",
                              "lha_unix114i/lh7_long.lzh", "larc333/lz5.lzs", "generated/lzs.lzs"}) {
         SCOPED_TRACE(name);
-        const Bytes original = ReadFile(*corpus / name);
-        const Member m = ReadMembers(original).at(0);
+        const Bytes original = ReadBytes((*corpus / name).string());
+        const MemberHeader m = ReadMembers(original).at(0);
         for (int round = 0; round < 60; ++round) {
             Bytes archive = original;
             for (int k = 0; k < 1 + round % 4; ++k) {
@@ -159,8 +163,8 @@ TEST(CorpusDecode, ChangedBytesNeverCrashOrHang) {
 TEST(CorpusDecode, TruncatedArchiveIsCorrupt) {
     UNLHA32_CORPUS_OR_SKIP(corpusDir);
     const std::optional<fs::path> corpus = corpusDir;
-    const Bytes archive = ReadFile(*corpus / "regression/truncated.lzh");
-    const Member m = ReadMembers(archive).at(0);
+    const Bytes archive = ReadBytes((*corpus / "regression/truncated.lzh").string());
+    const MemberHeader m = ReadMembers(archive).at(0);
     ASSERT_GT(m.dataOffset + m.compressedSize, archive.size());
     EXPECT_THROW(DecodeFrom(archive, m), CorruptArchive);
 }

@@ -5,7 +5,11 @@
 #include <random>
 #include <string>
 
-#include "test_support.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/corpus.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/temp_dir.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/codec_errors.h"
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/base/error.h"

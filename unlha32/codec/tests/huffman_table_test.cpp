@@ -8,7 +8,11 @@
 
 #include <vector>
 
-#include "test_support.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/corpus.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/temp_dir.h"
+#include "unlha32/test_support/test_archive.h"
 
 namespace unlha32::test {
 namespace {

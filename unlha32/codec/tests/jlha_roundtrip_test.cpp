@@ -7,7 +7,11 @@
 #include <random>
 #include <string>
 
-#include "test_support.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/corpus.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/temp_dir.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/decode/decoder.h"
 
 namespace unlha32 {
@@ -49,17 +53,17 @@ TEST(JlhaRoundTrip, DecodesWhatJlhaPacks) {
     if (!HaveJlha()) GTEST_SKIP() << "jlha is not installed; skipped";
     TempDir dir;
     const Bytes original = MixedData();
-    WriteFile(fs::path(dir / "data.bin"), original);
+    WriteFile(dir / "data.bin", original);
     for (const char *level : {"5", "6", "7"}) {
         SCOPED_TRACE(std::string("-lh") + level + "-");
         const fs::path archive = fs::path(dir / (std::string("lh") + level + ".lzh"));
         const std::string command = "cd '" + dir.Path() + "' && jlha ao" + level + " '" +
                                     archive.filename().string() + "' data.bin >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        const Bytes bytes = ReadFile(archive);
+        const Bytes bytes = ReadBytes((archive).string());
         const auto members = ReadMembers(bytes);
         ASSERT_EQ(members.size(), 1u);
-        const Member &m = members[0];
+        const MemberHeader &m = members[0];
         ASSERT_EQ(m.method, std::string("-lh") + level + "-");
         MemorySource source(bytes.data() + m.dataOffset, m.compressedSize);
         MemorySink sink;

@@ -7,8 +7,12 @@
 #include <set>
 #include <string>
 
-#include "small_encoders.h"
-#include "test_support.h"
+#include "unlha32/test_support/small_encoders.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/corpus.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/temp_dir.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/base/error.h"
 #include "unlha32/codec/codec_errors.h"
 #include "unlha32/codec/decode/decoder.h"

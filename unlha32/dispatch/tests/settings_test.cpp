@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "unlha32/api/unlha32.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/pipeline/command_output.h"
 #include "unlha32/dispatch/run_command.h"

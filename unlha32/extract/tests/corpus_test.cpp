@@ -14,6 +14,7 @@
 
 #include "unlha32/api/unlha32.h"
 #include "unlha32/test_support/corpus.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/platform/member_path.h"

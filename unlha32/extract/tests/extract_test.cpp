@@ -9,6 +9,7 @@
 
 #include "unlha32/api/unlha32.h"
 #include "unlha32/extract/extract_command.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace unlha32 {

@@ -8,6 +8,7 @@
 #include "unlha32/codec/crc16.h"
 #include "unlha32/format/header_writer.h"
 #include "unlha32/test_support/locale_guard.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace unlha32 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "unlha32/test_support/locale_guard.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace unlha32 {

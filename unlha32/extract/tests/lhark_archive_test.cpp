@@ -5,12 +5,13 @@
 
 #include <string>
 
-#include "small_encoders.h"
+#include "unlha32/test_support/small_encoders.h"
 #include "unlha32/api/unlha32.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/codec/encode/encoder.h"
 #include "unlha32/format/header_writer.h"
 #include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace unlha32 {

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "archive_bytes.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/archive_writer.h"

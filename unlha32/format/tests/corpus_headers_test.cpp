@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "corpus_support.h"
+#include "unlha32/test_support/corpus.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
 

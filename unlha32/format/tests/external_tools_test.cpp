@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "archive_bytes.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/format/header_writer.h"
 #include "unlha32/format/member_names.h"
 

@@ -2,7 +2,9 @@
 // this library writes.
 #include <gtest/gtest.h>
 
-#include "archive_bytes.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/format/byte_order.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/header_writer.h"

@@ -6,7 +6,9 @@
 #include <functional>
 #include <random>
 
-#include "archive_bytes.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
 #include "unlha32/format/byte_order.h"

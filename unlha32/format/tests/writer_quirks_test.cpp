@@ -2,7 +2,9 @@
 // by byte: the reader must take them as their writers meant.
 #include <gtest/gtest.h>
 
-#include "archive_bytes.h"
+#include "unlha32/test_support/memory_streams.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/base/error.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/format/byte_order.h"

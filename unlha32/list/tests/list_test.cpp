@@ -7,6 +7,7 @@
 #include "unlha32/api/unlha32.h"
 #include "unlha32/test_support/corpus.h"
 #include "unlha32/test_support/locale_guard.h"
+#include "unlha32/test_support/commands.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/pipeline/command_output.h"
 #include "unlha32/platform/charset.h"

@@ -10,13 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "unlha32/platform/target_directory.h"
-#include "unlha32/platform/tests/temp_tree.h"
+#include "unlha32/test_support/scene_fixture.h"
 
 namespace unlha32 {
 namespace {
 
-class FullDiskTest : public test::TempTree {
+class FullDiskTest : public test::SceneTest {
 protected:
     // Extracts `size` bytes to `folder`/big.bin and returns the IoError's
     // message, or "" when the write went through.

@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "unlha32/platform/target_directory.h"
-#include "unlha32/platform/tests/temp_tree.h"
+#include "unlha32/test_support/scene_fixture.h"
 
 namespace unlha32 {
 namespace {
 
+using test::Slurp;
+using test::WriteFile;
+
 using Components = std::vector<std::string>;
 
-class SymlinkTest : public test::TempTree {
+class SymlinkTest : public test::SceneTest {
 protected:
     void Link(const std::string &where, const std::string &to) {
         ASSERT_EQ(::symlink(to.c_str(), (target_ + "/" + where).c_str()), 0) << where;
@@ -22,7 +27,7 @@ protected:
         return std::filesystem::read_symlink(target_ + "/" + where, error).string();
     }
     void ExpectOutsideUntouched() {
-        EXPECT_TRUE(Listing(outside_).empty()) << "something was written outside the target";
+        EXPECT_EQ(Listing(outside_), std::vector<std::string>{"keep.txt"}) << "something was written outside the target";
     }
     static void WriteText(PendingFile &file, const std::string &text) {
         file.Write(reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
@@ -63,8 +68,8 @@ TEST_F(SymlinkTest, AFileReplacesALinkInsteadOfWritingThroughIt) {
     WriteText(*file, "new");
     file->Commit(0600, std::nullopt, true);
     EXPECT_EQ(target.Existing({"f"}), EntryKind::File);
-    EXPECT_EQ(ReadFile(target_ + "/f"), "new");
-    EXPECT_EQ(ReadFile(outside_ + "/secret"), "outside data");
+    EXPECT_EQ(Slurp(target_ + "/f"), "new");
+    EXPECT_EQ(Slurp(outside_ + "/secret"), "outside data");
 }
 
 TEST_F(SymlinkTest, AnArchiveLinkThenAFileOfTheSameName) {
@@ -73,7 +78,7 @@ TEST_F(SymlinkTest, AnArchiveLinkThenAFileOfTheSameName) {
     auto file = target.BeginFile({"name"});
     WriteText(*file, "the file");
     file->Commit(std::nullopt, std::nullopt, true);
-    EXPECT_EQ(ReadFile(target_ + "/name"), "the file");
+    EXPECT_EQ(Slurp(target_ + "/name"), "the file");
     EXPECT_FALSE(std::filesystem::exists(target_ + "/elsewhere.txt"));
 }
 
@@ -195,7 +200,7 @@ TEST_F(SymlinkTest, ReplacesAnExistingEntryOnlyWhenAskedAndNeverAFolder) {
     std::filesystem::create_directories(target_ + "/folder/inside");
     TargetDirectory target(target_);
     EXPECT_THROW(target.MakeSymlink({"file"}, "x", false), IoError);
-    EXPECT_EQ(ReadFile(target_ + "/file"), "old");
+    EXPECT_EQ(Slurp(target_ + "/file"), "old");
     target.MakeSymlink({"file"}, "x", true);
     EXPECT_EQ(LinkContents("file"), "x");
     target.MakeSymlink({"file"}, "y", true);

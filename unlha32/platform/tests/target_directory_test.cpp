@@ -10,24 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 
-#include "unlha32/platform/tests/temp_tree.h"
+#include "unlha32/test_support/scene_fixture.h"
 
 namespace unlha32 {
 namespace {
 
+using test::Slurp;
+using test::WriteFile;
+
 using Components = std::vector<std::string>;
 
-class TargetDirectoryTest : public test::TempTree {
+class TargetDirectoryTest : public test::SceneTest {
 protected:
     void SetUp() override {
-        TempTree::SetUp();
+        SceneTest::SetUp();
         oldMask_ = ::umask(022);
     }
     void TearDown() override {
         ::umask(oldMask_);
-        TempTree::TearDown();
+        SceneTest::TearDown();
     }
 
     static void WriteText(PendingFile &file, const std::string &text) {
@@ -75,7 +80,7 @@ TEST_F(TargetDirectoryTest, FileAppearsOnlyOnCommit) {
     }
 
     file->Commit(std::nullopt, std::nullopt, false);
-    EXPECT_EQ(ReadFile(target_ + "/docs/guide/readme.txt"), "hello world");
+    EXPECT_EQ(Slurp(target_ + "/docs/guide/readme.txt"), "hello world");
     EXPECT_EQ(Listing(target_), (std::vector<std::string>{"docs", "docs/guide", "docs/guide/readme.txt"}));
     EXPECT_EQ(LStat(target_ + "/docs/guide/readme.txt")->st_mode & 07777, 0644u);  // 0666 less umask 022
     EXPECT_EQ(target.Existing({"docs", "guide", "readme.txt"}), EntryKind::File);
@@ -95,7 +100,7 @@ TEST_F(TargetDirectoryTest, WritesOfEverySizeArriveInOrder) {
     }
     file->Write(reinterpret_cast<const std::uint8_t *>(expected.data() + at), expected.size() - at);
     file->Commit(std::nullopt, std::nullopt, false);
-    EXPECT_TRUE(ReadFile(target_ + "/big.bin") == expected);
+    EXPECT_TRUE(Slurp(target_ + "/big.bin") == expected);
 }
 
 // The process's umask for the length of a scope.
@@ -163,13 +168,13 @@ TEST_F(TargetDirectoryTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
         EXPECT_NE(message.find(target_ + "/old.txt"), std::string::npos) << message;
         EXPECT_THROW(file->Commit(0644, std::nullopt, true), IoError);  // one attempt only
     }
-    EXPECT_EQ(ReadFile(target_ + "/old.txt"), "precious");
+    EXPECT_EQ(Slurp(target_ + "/old.txt"), "precious");
     EXPECT_EQ(Listing(target_), (std::vector<std::string>{"old.txt"}));
 
     auto file = target.BeginFile({"old.txt"});
     WriteText(*file, "new");
     file->Commit(0644, std::nullopt, true);
-    EXPECT_EQ(ReadFile(target_ + "/old.txt"), "new");
+    EXPECT_EQ(Slurp(target_ + "/old.txt"), "new");
     EXPECT_EQ(Listing(target_), (std::vector<std::string>{"old.txt"}));
 }
 
@@ -193,7 +198,7 @@ TEST_F(TargetDirectoryTest, AFileInPlaceOfAFolderOnTheWayIsAnError) {
     EXPECT_NE(message.find("フォルダーではない"), std::string::npos) << message;
     EXPECT_THROW(target.MakeDirectory({"plain"}, std::nullopt, std::nullopt), IoError);
     EXPECT_THROW(target.Existing({"plain", "x.txt"}), IoError);
-    EXPECT_EQ(ReadFile(target_ + "/plain"), "x");
+    EXPECT_EQ(Slurp(target_ + "/plain"), "x");
 }
 
 TEST_F(TargetDirectoryTest, ANameTheSystemRefusesGivesAMessageAndLeavesNothing) {
@@ -243,7 +248,7 @@ TEST_F(TargetDirectoryTest, AnExistingFolderKeepsItsModeAndTimes) {
         target.MakeDirectory({"there"}, 040000 | archived, FileTime{1500000000});
         target.MakeDirectory({"new"}, 040000 | archived, FileTime{1500000000});  // made here: takes them
         target.Finish();
-        EXPECT_EQ(ReadFile(target_ + "/there/f"), "kept");
+        EXPECT_EQ(Slurp(target_ + "/there/f"), "kept");
         EXPECT_EQ(LStat(target_ + "/there")->st_mode & 07777, 0700u);
         EXPECT_EQ(LStat(target_ + "/there")->st_mtime, 1000000000);
         EXPECT_EQ(LStat(target_ + "/new")->st_mtime, 1500000000);

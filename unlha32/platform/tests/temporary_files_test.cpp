@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "unlha32/platform/tests/temp_tree.h"
+#include <filesystem>
+
+#include "unlha32/test_support/scene_fixture.h"
 
 namespace unlha32::test {
 namespace {
 
-using TemporaryFilesTest = TempTree;
+using TemporaryFilesTest = SceneTest;
 
 // On file systems without unnamed files, a later run removes what killed
 // runs left, and nothing else: not a live run's file, not one made on another

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "unlha32/platform/target_directory.h"
-#include "unlha32/platform/tests/temp_tree.h"
+#include "unlha32/test_support/scene_fixture.h"
 
 extern "C" int renameat2(int oldFolder, const char *oldName, int newFolder, const char *newName,
                          unsigned int flags) {
@@ -26,7 +28,10 @@ extern "C" int renameat2(int oldFolder, const char *oldName, int newFolder, cons
 namespace unlha32 {
 namespace {
 
-class WithoutRenameNoReplace : public test::TempTree {};
+using test::Slurp;
+using test::WriteFile;
+
+class WithoutRenameNoReplace : public test::SceneTest {};
 
 TEST_F(WithoutRenameNoReplace, TheFileSystemIsPlayedFaithfully) {
     WriteFile(target_ + "/a", "a");
@@ -43,7 +48,7 @@ TEST_F(WithoutRenameNoReplace, LinksAndFilesGetTheirNames) {
     target.Finish();
     std::error_code error;
     EXPECT_EQ(std::filesystem::read_symlink(target_ + "/link", error).string(), "file.txt") << error.message();
-    EXPECT_EQ(ReadFile(target_ + "/link"), "data");
+    EXPECT_EQ(Slurp(target_ + "/link"), "data");
 }
 
 TEST_F(WithoutRenameNoReplace, NothingThereIsReplaced) {
@@ -52,7 +57,7 @@ TEST_F(WithoutRenameNoReplace, NothingThereIsReplaced) {
     TargetDirectory target(target_);
     EXPECT_THROW(target.MakeSymlink({"taken"}, "x", false), IoError);
     EXPECT_THROW(target.MakeSymlink({"taken-link"}, "x", false), IoError);
-    EXPECT_EQ(ReadFile(target_ + "/taken"), "mine");
+    EXPECT_EQ(Slurp(target_ + "/taken"), "mine");
     std::error_code error;
     EXPECT_EQ(std::filesystem::read_symlink(target_ + "/taken-link", error).string(), "elsewhere");
     // Only the two entries the test made: no temporary link left behind.

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "encode_test_support.h"
+#include "unlha32/test_support/encoding.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/codec/encode/bit_writer.h"
 #include "unlha32/codec/encode/block_writer.h"
@@ -14,22 +15,22 @@
 namespace unlha32::encode {
 namespace {
 
-using encode_test::Bytes;
+using test::Bytes;
 
 // Writes `literals` as one last block; checks where the stream ends and that
 // the decoder gives the literals back.
 void CheckLastBlock(const Bytes &literals) {
     std::vector<std::uint16_t> symbols(literals.begin(), literals.end());
     std::vector<std::uint16_t> gaps(literals.size(), 0);
-    encode_test::VectorSink sink;
+    test::MemorySink sink;
     BitWriter bits(sink);
     const MethodParams method = *FindEncodable("-lh5-");
     WriteBlock(bits, method, BlockCodes{symbols.data(), gaps.data(),
                                         static_cast<unsigned>(symbols.size()), true});
     EXPECT_NE(bits.BitsWritten() % 8, 0u);
     bits.Finish();
-    encode_test::MemorySource in(sink.bytes);
-    encode_test::VectorSink out;
+    test::MemorySource in(sink.bytes);
+    test::MemorySink out;
     DecodeMember("-lh5-", in, literals.size(), out);
     EXPECT_TRUE(out.bytes == literals);
 }

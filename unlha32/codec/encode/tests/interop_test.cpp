@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "encode_test_support.h"
+#include "unlha32/test_support/encoding.h"
+#include "unlha32/test_support/raw_headers.h"
+#include "unlha32/test_support/test_archive.h"
 
-namespace unlha32::encode_test {
+namespace unlha32::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,12 +78,13 @@ TEST_P(InteropTest, ReadersExtractOurStreams) {
     TempDir dir;
     Bytes archive;
     for (const Sample &s : samples) {
-        const Bytes member = Level0Member(method, s.name, EncodeAll(method, s.data), s.data);
+        const std::string member =
+            Member({.name = s.name, .data = AsText(EncodeAll(method, s.data)), .method = method, .original = AsText(s.data), .level = 0});
         archive.insert(archive.end(), member.begin(), member.end());
     }
     archive.push_back(0);
     const fs::path archivePath = fs::path(dir / "ours.lzh");
-    WriteFile(archivePath, archive);
+    WriteFile(archivePath.string(), archive);
 
     int tried = 0;
     for (const Reader &reader : kReaders) {
@@ -98,7 +102,7 @@ TEST_P(InteropTest, ReadersExtractOurStreams) {
         for (const Sample &s : samples) {
             const fs::path file = out / s.name;
             ASSERT_TRUE(fs::exists(file)) << s.name;
-            EXPECT_TRUE(ReadFile(file) == s.data) << s.name << " differs";
+            EXPECT_TRUE(ReadBytes(file.string()) == s.data) << s.name << " differs";
         }
     }
     if (tried == 0) GTEST_SKIP() << "no LHA reader (lha, bsdtar, 7zz, jlha) is installed";
@@ -108,4 +112,4 @@ INSTANTIATE_TEST_SUITE_P(Methods, InteropTest, ::testing::Values("-lh5-", "-lh6-
                          [](const auto &test) { return std::string(test.param).substr(1, 3); });
 
 }  // namespace
-}  // namespace unlha32::encode_test
+}  // namespace unlha32::test

@@ -2,7 +2,8 @@
 // Past 4 GiB of input they wrap; matches must stay right and keep being found.
 #include <gtest/gtest.h>
 
-#include "encode_test_support.h"
+#include "unlha32/test_support/encoding.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/codec/encode/bit_writer.h"
 #include "unlha32/codec/encode/block_splitter.h"
@@ -12,13 +13,13 @@
 namespace unlha32::encode {
 namespace {
 
-using encode_test::Bytes;
+using test::Bytes;
 
 Bytes Encode(const MethodParams &method, const Bytes &data, std::uint64_t firstPosition) {
     const ParseTuning tuning = DefaultTuning(method.windowBits);
     LzParser parser(method.windowBits, tuning, firstPosition);
-    encode_test::MemorySource in(data, 65536);
-    encode_test::VectorSink out;
+    test::MemorySource in(data, 65536);
+    test::MemorySink out;
     BitWriter bits(out);
     parser.Run(in, [&](const BlockCodes &codes) { WriteBlocks(bits, method, codes, tuning.segment); });
     bits.Finish();
@@ -26,7 +27,7 @@ Bytes Encode(const MethodParams &method, const Bytes &data, std::uint64_t firstP
 }
 
 TEST(LzParser, PositionsWrapPastFourGibibytes) {
-    const Bytes data = encode_test::MixedBytes(3'000'000, 21);
+    const Bytes data = test::MixedBytes(3'000'000, 21);
     for (const char *id : {"-lh5-", "-lh6-", "-lh7-"}) {
         SCOPED_TRACE(id);
         const MethodParams method = *FindEncodable(id);
@@ -35,8 +36,8 @@ TEST(LzParser, PositionsWrapPastFourGibibytes) {
         const Bytes wrapped = Encode(method, data, (std::uint64_t{1} << 32) - 1'500'000);
         EXPECT_LE(wrapped.size(), plain.size() + plain.size() / 1000);
 
-        encode_test::MemorySource in(wrapped);
-        encode_test::VectorSink out;
+        test::MemorySource in(wrapped);
+        test::MemorySink out;
         DecodeMember(id, in, data.size(), out);
         EXPECT_TRUE(out.bytes == data);
     }

@@ -7,9 +7,10 @@
 
 #include <algorithm>
 
-#include "encode_test_support.h"
+#include "unlha32/test_support/encoding.h"
+#include "unlha32/test_support/test_archive.h"
 
-namespace unlha32::encode_test {
+namespace unlha32::test {
 namespace {
 
 using encode::Match;
@@ -74,4 +75,4 @@ TEST(MatchTree, ReportsRealMatchesNearestFirstAndMissesNoLongestOne) {
 }
 
 }  // namespace
-}  // namespace unlha32::encode_test
+}  // namespace unlha32::test

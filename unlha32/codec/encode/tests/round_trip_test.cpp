@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "encode_test_support.h"
+#include "unlha32/test_support/encoding.h"
+#include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/codec/encode/encoder.h"
 #include "unlha32/base/error.h"
 
-namespace unlha32::encode_test {
+namespace unlha32::test {
 namespace {
 
 struct Case {
@@ -54,7 +55,7 @@ const Method kMethods[] = {{"-lh4-", 4096}, {"-lh5-", 8192}, {"-lh6-", 32768}, {
 
 Bytes Decode(std::string_view method, const Bytes &packed, std::size_t originalSize) {
     MemorySource in(packed, 4096);
-    VectorSink out;
+    MemorySink out;
     DecodeMember(method, in, originalSize, out);
     return std::move(out.bytes);
 }
@@ -119,7 +120,7 @@ TEST(EncoderErrors, RejectsMethodsItDoesNotWrite) {
         SCOPED_TRACE(method);
         const Bytes data{1, 2, 3};
         MemorySource in(data);
-        VectorSink out;
+        MemorySink out;
         EXPECT_THROW(EncodeMember(method, in, out), UnsupportedMethod);
         EXPECT_TRUE(out.bytes.empty());
     }
@@ -140,9 +141,9 @@ TEST(EncoderErrors, PassesOnTheSourcesError) {
     private:
         std::size_t served_ = 0;
     } in;
-    VectorSink out;
+    MemorySink out;
     EXPECT_THROW(EncodeMember("-lh5-", in, out), IoError);
 }
 
 }  // namespace
-}  // namespace unlha32::encode_test
+}  // namespace unlha32::test

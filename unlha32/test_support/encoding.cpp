@@ -1,14 +1,9 @@
-#include "encode_test_support.h"
+#include "unlha32/test_support/encoding.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 
-#include "unlha32/codec/crc16.h"
-#include "unlha32/codec/encode/encoder.h"
-
-namespace unlha32::encode_test {
+namespace unlha32::test {
 
 Bytes RandomBytes(std::size_t size, std::uint32_t seed) {
     std::mt19937 rng(seed);
@@ -63,51 +58,12 @@ Bytes RepeatedAtDistance(std::size_t distance, std::size_t repeats, std::uint32_
     return out;
 }
 
-Bytes Level0Member(std::string_view method, std::string_view name, const Bytes &packed,
-                       const Bytes &original) {
-    auto put32 = [](Bytes &b, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    Bytes body(method.begin(), method.end());
-    put32(body, static_cast<std::uint32_t>(packed.size()));
-    put32(body, static_cast<std::uint32_t>(original.size()));
-    put32(body, (46u << 25) | (6u << 21) | (1u << 16) | (12u << 11));  // 2026-06-01 12:00
-    body.push_back(0x20);  // attribute: archive
-    body.push_back(0);     // level 0
-    body.push_back(static_cast<std::uint8_t>(name.size()));
-    body.insert(body.end(), name.begin(), name.end());
-    const std::uint16_t crc = Crc16(0, original.data(), original.size());
-    body.push_back(static_cast<std::uint8_t>(crc));
-    body.push_back(static_cast<std::uint8_t>(crc >> 8));
-    std::uint8_t sum = 0;
-    for (std::uint8_t b : body) sum = static_cast<std::uint8_t>(sum + b);
-    Bytes member;
-    member.reserve(2 + body.size() + packed.size());
-    member.push_back(static_cast<std::uint8_t>(body.size()));
-    member.push_back(sum);
-    member.insert(member.end(), body.begin(), body.end());
-    member.insert(member.end(), packed.begin(), packed.end());
-    return member;
-}
-
 Bytes EncodeAll(std::string_view method, const Bytes &data, Compression compression) {
     MemorySource in(data, 100000);
-    VectorSink out;
+    MemorySink out;
     const std::uint64_t written = EncodeMember(method, in, out, compression);
     if (written != out.bytes.size()) throw std::logic_error("EncodeMember miscounted its output");
     return std::move(out.bytes);
 }
 
-void WriteFile(const std::filesystem::path &path, const Bytes &data) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char *>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!f) throw std::runtime_error("cannot write " + path.string());
-}
-
-Bytes ReadFile(const std::filesystem::path &path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw std::runtime_error("cannot read " + path.string());
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-}  // namespace unlha32::encode_test
+}  // namespace unlha32::test

@@ -1,4 +1,4 @@
-#include "pack_fixture.h"
+#include "unlha32/test_support/pack_fixture.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -188,19 +188,6 @@ std::vector<PackCase> AllPackCases() {
 
 std::string CaseName(const PackCase &c) {
     return std::string(InfoOf(c.method).id.substr(1, 3)) + "_level" + std::to_string(c.level) + (c.compression == Compression::Best ? "_best" : "");
-}
-
-std::string Slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-int Shell(const std::string &command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace unlha32::test

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "unlha32/add/add_settings.h"
+#include "unlha32/test_support/files.h"
 
 namespace unlha32::test {
 
@@ -70,11 +71,5 @@ std::string CaseName(const PackCase &c);
 inline void PrintTo(const PackCase &c, std::ostream *os) {
     *os << InfoOf(c.method).id << " level " << c.level << (c.compression == Compression::Best ? " best" : "");
 }
-
-// A file's bytes, or "<missing>".
-std::string Slurp(const std::string &path);
-
-// Runs a shell command; its exit status.
-int Shell(const std::string &command);
 
 }  // namespace unlha32::test

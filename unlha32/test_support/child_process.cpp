@@ -1,4 +1,4 @@
-#include "tests/hostile/fault_support.h"
+#include "unlha32/test_support/child_process.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -6,31 +6,25 @@
 
 #include <filesystem>
 
-namespace hostile {
+namespace unlha32::test {
 
 namespace fs = std::filesystem;
 
-Bytes Stored(const std::string &path, const std::string &data) { return Member({.path = path, .data = data}); }
+namespace {
 
-std::string Noise(std::size_t size) {
-    std::string data(size, '\0');
-    std::uint32_t x = 2463534242u;
-    for (char &c : data) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    return data;
-}
+constexpr uid_t kNobody = 65534;
 
-Outcome InChild(const std::function<Outcome()> &body, bool asOrdinaryUser) {
+}  // namespace
+
+CommandResult InChild(const std::function<CommandResult()> &body, bool asOrdinaryUser) {
     int fds[2];
     if (pipe(fds) != 0) return {-1, "pipe failed"};
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        if (asOrdinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-        const Outcome outcome = body();
-        const std::string text = outcome.output;
+        if (asOrdinaryUser && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(99);
+        const CommandResult outcome = body();
+        const std::string &text = outcome.output;
         for (std::size_t done = 0; done < text.size();) {
             const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
             if (n <= 0) break;
@@ -55,4 +49,4 @@ void OpenToEveryone(const Scene &scene) {
     chmod(scene.Base().c_str(), 0777);
 }
 
-}  // namespace hostile
+}  // namespace unlha32::test

@@ -1,11 +1,12 @@
-#include "small_encoders.h"
+#include "unlha32/test_support/small_encoders.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
 
-#include "test_support.h"
+#include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/memory_streams.h"
 #include "unlha32/codec/decode/adaptive_huffman_tree.h"
 
 namespace unlha32::test {
