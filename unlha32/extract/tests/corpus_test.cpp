@@ -1,12 +1,11 @@
 // The real-world archives of ../shared/corpus: every one lists, and extracts
 // with each member's length and CRC-16 as its -hdr.txt says; the hostile ones
 // write nothing outside the target.
-#include <dirent.h>
-
 #include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -15,6 +14,7 @@
 #include "unlha32/api/unlha32.h"
 #include "unlha32/test_support/corpus.h"
 #include "unlha32/test_support/commands.h"
+#include "unlha32/test_support/raw_headers.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/platform/member_path.h"
@@ -23,59 +23,24 @@ namespace unlha32 {
 namespace {
 
 struct ExpectedMember {
-    std::string name;    // path + filename, raw
+    std::string name;  // path + filename, raw
     std::string method;
     std::uint64_t length = 0;
     std::uint16_t crc = 0;
     bool isLink = false;
 };
 
-std::vector<ExpectedMember> ReadHeaderList(const std::string &text) {
+std::vector<ExpectedMember> ExpectedMembers(const std::string &headerList) {
     std::vector<ExpectedMember> members;
-    ExpectedMember current;
-    std::string path, filename;
-    bool any = false;
-    auto finish = [&] {
-        if (!any) return;
-        current.name = path + filename;
-        members.push_back(current);
-        current = {};
-        path.clear();
-        filename.clear();
-        any = false;
-    };
-    std::istringstream in(text);
-    std::string line;
-    // Values may hold control characters, even a line break (regression/badterm):
-    // a line without "key: " continues the value before it.
-    std::string *last = nullptr;
-    while (std::getline(in, line)) {
-        if (line == "--") {
-            finish();
-            last = nullptr;
-            continue;
-        }
-        std::size_t colon = line.find(": ");
-        std::string key = colon == std::string::npos ? "" : line.substr(0, colon);
-        bool known = key == "path" || key == "filename" || key == "compress_method" || key == "length" ||
-                     key == "crc" || key == "symlink_target" || key == "compressed_length" ||
-                     key == "header_level" || key == "os_type" || key == "timestamp" || key == "unix_perms" ||
-                     key == "unix_uid" || key == "unix_gid" || key == "common_crc";
-        if (!known) {
-            if (last != nullptr) *last += "\n" + line;
-            continue;
-        }
-        any = true;
-        std::string value = line.substr(colon + 2);
-        last = nullptr;
-        if (key == "path") { path = value; last = &path; }
-        else if (key == "filename") { filename = value; last = &filename; }
-        else if (key == "compress_method") current.method = value;
-        else if (key == "length") current.length = std::stoull(value);
-        else if (key == "crc") current.crc = static_cast<std::uint16_t>(std::stoul(value, nullptr, 16));
-        else if (key == "symlink_target") current.isLink = true;
+    for (test::HeaderBlock &block : test::ReadHeaderList(headerList)) {
+        ExpectedMember m;
+        m.name = block["path"] + block["filename"];
+        m.method = block["compress_method"];
+        if (!block["length"].empty()) m.length = std::stoull(block["length"]);
+        if (!block["crc"].empty()) m.crc = static_cast<std::uint16_t>(std::stoul(block["crc"], nullptr, 16));
+        m.isLink = block.count("symlink_target") > 0;
+        members.push_back(std::move(m));
     }
-    finish();
     return members;
 }
 
@@ -88,27 +53,13 @@ struct CorpusArchive {
     std::string folder, file;
 };
 
-std::vector<CorpusArchive> CorpusArchives(const std::string &root) {
+std::vector<CorpusArchive> CorpusArchives(const std::filesystem::path &root) {
     std::vector<CorpusArchive> archives;
-    for (const char *folder : {"generated", "larc333", "lengths", "lha213", "lha255e", "lha_unix114i", "lharc113",
-                               "maclha_224", "morphos_lha_2717", "regression"}) {
-        DIR *d = opendir((root + "/" + folder).c_str());
-        if (d == nullptr) continue;
-        while (dirent *e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name[0] == '.' || name.find("-hdr.txt") != std::string::npos || name.find(".txt") != std::string::npos ||
-                name == "README.md") {
-                continue;
-            }
-            archives.push_back({folder, name});
-        }
-        closedir(d);
+    for (const std::filesystem::path &path : test::CorpusArchives(root)) {
+        archives.push_back({path.parent_path().filename().string(), path.filename().string()});
     }
-    std::sort(archives.begin(), archives.end(),
-              [](const auto &a, const auto &b) { return a.folder + a.file < b.folder + b.file; });
     return archives;
 }
-
 
 class Utf8Locale : public ::testing::Test {
 protected:
@@ -131,8 +82,8 @@ TEST_F(CorpusTest, EveryArchiveListsEveryMember) {
         EXPECT_EQ(r.result, a.file == "truncated.lzh" ? UNLHA32_DAMAGED : UNLHA32_SUCCESS) << path << "\n" << r.output;
         std::vector<std::string> names = test::ListedNames(r.output);
         EXPECT_FALSE(names.empty()) << path;
-        if (std::optional<std::string> hdr = test::ReadFile(path + "-hdr.txt")) {
-            EXPECT_EQ(names.size(), ReadHeaderList(*hdr).size()) << path << "\n" << r.output;
+        if (test::Exists(path + "-hdr.txt")) {
+            EXPECT_EQ(names.size(), ExpectedMembers(path + "-hdr.txt").size()) << path << "\n" << r.output;
         }
     }
 }
@@ -166,9 +117,8 @@ TEST_F(CorpusTest, EveryArchiveExtractsWithTheLengthsAndCrcsOfItsHeaderList) {
             if (entry.back() == '/') continue;
             if (std::optional<std::string> data = test::ReadFile(dir / ("t/" + entry))) files[Lower(entry)] = *data;
         }
-        std::optional<std::string> hdr = test::ReadFile(path + "-hdr.txt");
-        if (!hdr) continue;
-        for (const ExpectedMember &m : ReadHeaderList(*hdr)) {
+        if (!test::Exists(path + "-hdr.txt")) continue;
+        for (const ExpectedMember &m : ExpectedMembers(path + "-hdr.txt")) {
             if (m.method == "-lhd-" || m.isLink) continue;
             if (a.file == "symlink1.lzh") continue;  // its file is kept behind a link of the same name
             std::string expected = Lower(JoinComponents(SafeComponents(m.name)));
@@ -185,45 +135,76 @@ TEST_F(CorpusTest, EveryArchiveExtractsWithTheLengthsAndCrcsOfItsHeaderList) {
     }
 }
 
-TEST_F(CorpusTest, RegressionArchivesWriteNothingOutsideTheTarget) {
-    UNLHA32_CORPUS_OR_SKIP(corpus);
-    const std::string root = corpus.string();
-    const bool absoluteExisted = test::Exists("/tmp/absolute_path.txt");
-    for (const CorpusArchive &a : CorpusArchives(root)) {
-        if (a.folder != "regression") continue;
-        const std::string path = root + "/regression/" + a.file;
-        test::TempDir dir;
-        test::Run("E " + path + " " + dir / "box/t/");
-        std::vector<std::string> tree = test::TreeOf(dir / "box");
-        for (const std::string &entry : tree) EXPECT_EQ(entry.rfind("t/", 0), 0u) << path << ": " << entry;
+// The corpus's regression archives, each with a copy of the same shape made
+// here (level-1 headers, the same names and links), so that what they guard
+// against is tested in every clone; with the corpus, the real files too.
+struct RegressionCase {
+    const char *file;
+    std::function<std::string()> build;
+    bool ok;
+    const char *says;
+};
+
+std::string Level1(test::TestMember member) {
+    member.level = 1;
+    return test::Member(member);
+}
+
+const RegressionCase kRegressionCases[] = {
+    {"symlink1.lzh",  // foo.txt -> bar.txt, then a file foo.txt: bar.txt must not be written
+     [] { return Level1({.name = "foo.txt", .linkTarget = "bar.txt"}) + Level1({.name = "foo.txt", .data = "Hello world\n"}) + test::kEnd; },
+     false, "残す: foo.txt : 同じ名前"},
+    {"symlink2.lzh",  // etc -> ../../etc, then etc/passwd through it
+     [] { return Level1({.name = "etc", .linkTarget = "../../etc"}) + Level1({.name = "etc/passwd", .data = "evil passwd\n"}) + test::kEnd; },
+     false, "失敗: etc :"},
+    {"symlink3.lzh",  // etc -> /tmp, then etc/passwd through it
+     [] { return Level1({.name = "etc", .linkTarget = "/tmp"}) + Level1({.name = "etc/passwd", .data = "evil passwd\n"}) + test::kEnd; },
+     false, "失敗: etc :"},
+    {"dotdot.lzh",
+     [] { return Level1({.name = "../evil1.txt", .data = "evil file 1\n\n"}) + Level1({.name = "foo/../../evil2.txt", .data = "evil file 2, too\n\n"}) + test::kEnd; },
+     true, "注意"},
+    {"abspath.lzh",  // the folder "/tmp/" in a level-1 directory header
+     [] { return test::AsText(test::Level1Header("absolute_path.txt", 8, 0, {{0x02, "\xFFtmp\xFF"}})) + test::kEnd; },
+     true, "注意"},
+    {"multiple.lzh",
+     [] {
+         std::string archive;
+         for (const char *name : {"file1.txt", "file2-1.txt", "file2-2.txt", "file3.txt", "file4.txt"}) archive += Level1({.name = name, .data = name});
+         return archive + test::kEnd;
+     },
+     true, "5 個のファイルを展開しました"},
+};
+
+// Extracts `archive` into box/t/ of a fresh folder: the result, what it
+// said, and nothing written anywhere but under box/t/.
+void ExpectRegressionCase(const RegressionCase &c, const std::string &archive) {
+    SCOPED_TRACE(archive);
+    const bool absoluteExisted = test::Exists("/tmp/absolute_path.txt") || test::Exists("/tmp/passwd");
+    test::TempDir dir;
+    const test::CommandResult r = test::Run("E " + archive + " " + dir / "box/t/");
+    EXPECT_EQ(r.result == 0, c.ok) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    for (const std::string &entry : test::TreeOf(dir.Path())) {
+        if (entry == "box/" || entry.rfind("box/t/", 0) == 0 || entry == archive.substr(dir.Path().size() + 1)) continue;
+        ADD_FAILURE() << "written outside the target: " << entry;
     }
+    EXPECT_FALSE(test::Exists(dir / "box/t/bar.txt"));
     if (!absoluteExisted) {
         EXPECT_FALSE(test::Exists("/tmp/absolute_path.txt"));
+        EXPECT_FALSE(test::Exists("/tmp/passwd"));
     }
 }
 
-TEST_F(CorpusTest, HostileArchivesSayWhatTheyRefused) {
-    UNLHA32_CORPUS_OR_SKIP(corpus);
-    const std::string root = corpus.string();
-    struct Case {
-        const char *file;
-        bool ok;
-        const char *says;
-    };
-    const Case cases[] = {
-        {"symlink1.lzh", false, "残す: foo.txt : 同じ名前"},
-        {"symlink2.lzh", false, "失敗: etc :"},
-        {"symlink3.lzh", false, "失敗: etc :"},
-        {"dotdot.lzh", true, "注意"},
-        {"abspath.lzh", true, "注意"},
-        {"multiple.lzh", true, "5 個のファイルを展開しました"},
-    };
-    for (const Case &c : cases) {
-        test::TempDir dir;
-        test::CommandResult r = test::Run("E " + root + "/regression/" + c.file + " " + dir / "t/");
-        EXPECT_EQ(r.result == 0, c.ok) << c.file << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.file << "\n" << r.output;
+TEST_F(CorpusTest, RegressionCasesStayInsideAndSayWhatTheyRefused) {
+    for (const RegressionCase &c : kRegressionCases) {
+        test::TempDir made;
+        ExpectRegressionCase(c, made.Write(c.file, c.build()));
     }
+}
+
+TEST_F(CorpusTest, RegressionArchivesStayInsideAndSayWhatTheyRefused) {
+    UNLHA32_CORPUS_OR_SKIP(corpus);
+    for (const RegressionCase &c : kRegressionCases) ExpectRegressionCase(c, (corpus / "regression" / c.file).string());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "unlha32/test_support/corpus.h"
 #include "unlha32/test_support/locale_guard.h"
 #include "unlha32/test_support/commands.h"
+#include "unlha32/test_support/raw_headers.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/pipeline/command_output.h"
 #include "unlha32/platform/charset.h"
@@ -157,14 +158,26 @@ TEST(ListCommand, ListsFromHeadersAloneAndSaysWhenTheArchiveIsBroken) {
     EXPECT_EQ(r.result, UNLHA32_DAMAGED) << r.output;
 }
 
-TEST(ListCommand, BadTerminalNameFromTheCorpusIsDefused) {
-    UNLHA32_CORPUS_OR_SKIP(corpus);
-    const std::string archive = (corpus / "regression/badterm.lzh").string();
+// The corpus's badterm.lzh: a name that sets the terminal's title, in a
+// level-1 header under the folder "/tmp/". The same shape is made here, so
+// that every clone tests it; with the corpus, the real file too.
+void ExpectTerminalNameDefused(const std::string &archive) {
+    SCOPED_TRACE(archive);
     LocaleGuard utf8("C.UTF-8");
     test::CommandResult r = test::Run("L " + archive);
     EXPECT_EQ(r.result, 0) << r.output;
     for (char c : r.output) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\r' || c == '\n') << int(c);
     EXPECT_NE(r.output.find("]2;malicious"), std::string::npos) << r.output;
+}
+
+TEST(ListCommand, BadTerminalNameIsDefused) {
+    test::TempDir dir;
+    ExpectTerminalNameDefused(dir.Write("badterm.lzh", test::AsText(test::Level1Header("\x1b]2;malicious\x07\n", 8, 0, {{0x02, "\xFFtmp\xFF"}})) + test::kEnd));
+}
+
+TEST(ListCommand, BadTerminalNameFromTheCorpusIsDefused) {
+    UNLHA32_CORPUS_OR_SKIP(corpus);
+    ExpectTerminalNameDefused((corpus / "regression/badterm.lzh").string());
 }
 
 }  // namespace
