@@ -1,6 +1,6 @@
 # tavnix_add_test(NAME [QT] SOURCES a.cpp b.cpp LIBS lib1 lib2 [OUTPUT_DIR dir])
 # A GoogleTest executable in build/tests (or OUTPUT_DIR), registered with CTest test by test.
-# QT: the tests run inside a QApplication (tests/support/qt_test_main.cpp).
+# QT: the tests run inside a QApplication (unlha32/test_support/qt_test_main.cpp).
 function(tavnix_add_test name)
   cmake_parse_arguments(T "QT" "OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
   if(NOT T_OUTPUT_DIR)

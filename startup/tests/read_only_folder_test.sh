@@ -8,8 +8,8 @@
 # Needs root to make the user; skips (77) otherwise.
 set -euo pipefail
 BIN=${1:?usage: read_only_folder_test.sh BIN_DIR}
-# shellcheck source=../../tests/support/ordinary_user.sh
-. "$(dirname "$0")/../../tests/support/ordinary_user.sh"
+# shellcheck source=../../unlha32/test_support/ordinary_user.sh
+. "$(dirname "$0")/../../unlha32/test_support/ordinary_user.sh"
 require_ordinary_user
 
 WORK=$(mktemp -d)

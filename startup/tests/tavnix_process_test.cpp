@@ -1,7 +1,7 @@
 // The built `tavnix`, run as a real process the way a user runs it: on a
 // private X display with keys pressed by xdotool, or with no display at all.
 // It runs from a folder of its own beside the test double of the library.
-#include "tests/support/xvfb_session.h"
+#include "unlha32/test_support/xvfb_session.h"
 #include "unlha32/test_support/noise.h"
 #include "unlha32/test_support/read_gate.h"
 #include "platform/process_info.h"

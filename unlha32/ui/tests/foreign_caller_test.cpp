@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/xvfb_session.h"
+#include "unlha32/test_support/xvfb_session.h"
 #include "unlha32/settings/settings_file.h"
 #include "unlha32/settings/settings_text.h"
 

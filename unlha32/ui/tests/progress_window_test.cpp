@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/xvfb_session.h"
+#include "unlha32/test_support/xvfb_session.h"
 #include "unlha32/api/unlha32.h"
 #include "unlha32/test_support/noise.h"
 #include "unlha32/test_support/read_gate.h"
