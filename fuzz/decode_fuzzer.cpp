@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/base/error.h"
@@ -19,13 +18,17 @@
 namespace {
 
 #if TAVNIX_FUZZ_FAMILY == 1
-constexpr std::string_view kMethods[] = {"-lh4-", "-lh5-", "-lh6-", "-lh7-", "-lk7-"};  // -lk7-: LHARK's
+using unlha32::Method;
+constexpr Method kMethods[] = {Method::Lh4, Method::Lh5, Method::Lh6, Method::Lh7, Method::Lk7};  // Lk7: LHARK's
 #elif TAVNIX_FUZZ_FAMILY == 2
-constexpr std::string_view kMethods[] = {"-lh1-"};
+using unlha32::Method;
+constexpr Method kMethods[] = {Method::Lh1};
 #elif TAVNIX_FUZZ_FAMILY == 3
-constexpr std::string_view kMethods[] = {"-lzs-", "-lz5-"};
+using unlha32::Method;
+constexpr Method kMethods[] = {Method::Lzs, Method::Lz5};
 #else
-constexpr std::string_view kMethods[] = {"-lh0-", "-lz4-", "-pm0-"};
+using unlha32::Method;
+constexpr Method kMethods[] = {Method::Lh0, Method::Lz4, Method::Pm0};
 #endif
 
 // Hands the data out in uneven chunks, as a file read in pieces would.
@@ -75,7 +78,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 4) return 0;
-    std::string_view method = kMethods[data[0] % std::size(kMethods)];
+    const unlha32::Method method = kMethods[data[0] % std::size(kMethods)];
     std::uint64_t originalSize = data[1] | (data[2] << 8) | ((data[3] & 0x0F) << 16);
     ChunkedSource source(data + 4, size - 4);
     CountingSink sink(originalSize);

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr std::string_view kMethods[] = {"-lh5-", "-lh6-", "-lh7-"};
+using unlha32::Method;
+constexpr Method kMethods[] = {Method::Lh5, Method::Lh6, Method::Lh7};
 constexpr std::size_t kMaxInput = 256 * 1024;
 
 class VectorSource final : public unlha32::ByteSource {
@@ -45,7 +46,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 2) return 0;
-    const std::string_view method = kMethods[data[0] % 3];
+    const Method method = kMethods[data[0] % std::size(kMethods)];
     const auto compression = (data[0] / 3) % 2 == 0 ? unlha32::Compression::Default : unlha32::Compression::Best;
     const std::size_t piece = size - 2;
     std::size_t repeats = 1 + data[1] % 32;
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     VectorSink unpacked;
     unlha32::DecodeMember(method, again, input.size(), unpacked);
     if (unpacked.bytes != input) {
-        std::fprintf(stderr, "%.*s %s: %zu bytes came back different\n", static_cast<int>(method.size()), method.data(),
+        const std::string_view id = unlha32::InfoOf(method).id;
+        std::fprintf(stderr, "%.*s %s: %zu bytes came back different\n", static_cast<int>(id.size()), id.data(),
                      compression == unlha32::Compression::Best ? "best" : "default", input.size());
         std::abort();
     }

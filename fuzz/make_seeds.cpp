@@ -29,14 +29,16 @@ constexpr std::uint64_t kMaxSeed = 256 * 1024;
 
 struct Family {
     const char *folder;
-    std::vector<std::string> methods;
+    // In the order of the fuzz target's own list: a seed's first byte picks one.
+    std::vector<unlha32::Method> methods;
 };
 
+using unlha32::Method;
 const std::vector<Family> kFamilies = {
-    {"decode_lh5", {"-lh4-", "-lh5-", "-lh6-", "-lh7-", "-lk7-"}},
-    {"decode_lh1", {"-lh1-"}},
-    {"decode_larc", {"-lzs-", "-lz5-"}},
-    {"decode_stored", {"-lh0-", "-lz4-", "-pm0-"}},
+    {"decode_lh5", {Method::Lh4, Method::Lh5, Method::Lh6, Method::Lh7, Method::Lk7}},
+    {"decode_lh1", {Method::Lh1}},
+    {"decode_larc", {Method::Lzs, Method::Lz5}},
+    {"decode_stored", {Method::Lh0, Method::Lz4, Method::Pm0}},
 };
 
 int seedCount = 0;
@@ -58,7 +60,7 @@ void SplitMembers(const fs::path &out, const fs::path &archive, const std::strin
             if (header->compressedSize > kMaxSeed || header->originalSize >= (1u << 20)) continue;
             for (const Family &family : kFamilies) {
                 for (std::size_t m = 0; m < family.methods.size(); ++m) {
-                    if (family.methods[m] != header->method) continue;
+                    if (family.methods[m] != header->knownMethod) continue;
                     Bytes seed{static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(header->originalSize),
                                static_cast<std::uint8_t>(header->originalSize >> 8),
                                static_cast<std::uint8_t>(header->originalSize >> 16)};
@@ -99,7 +101,7 @@ void Append(Bytes &archive, unlha32::MemberHeader h, const std::string &data, in
 void LongMatchesAtChunkEnds(const fs::path &out) {
     const Family &family = kFamilies.front();
     for (std::size_t m = 0; m < family.methods.size(); ++m) {
-        const unlha32::MethodInfo *method = unlha32::FindMethod(family.methods[m]);
+        const unlha32::MethodInfo *method = &unlha32::InfoOf(family.methods[m]);
         const std::size_t longest = method->longestMatch;
         const std::size_t chunk = unlha32::OutputWindow::kChunk;
         for (std::size_t shift : {0u, 1u, 7u, 100u}) {

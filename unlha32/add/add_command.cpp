@@ -35,7 +35,7 @@ namespace {
 // entry that fails: the archive is then not replaced at all.
 class Packer {
 public:
-    Packer(NameEncoding encoding, const AddSettings &settings, const std::string &spillFolder, ArchiveWriter &writer,
+    Packer(NameEncoding encoding, const LibrarySettings &settings, const std::string &spillFolder, ArchiveWriter &writer,
            WorkerPool &pool, CommandOutput &out, Progress &progress)
         : encoding_(encoding), settings_(settings), spillFolder_(spillFolder), writer_(writer), out_(out),
           progress_(progress), window_(pool) {}
@@ -90,7 +90,7 @@ private:
     }
 
     NameEncoding encoding_;
-    const AddSettings &settings_;
+    const LibrarySettings &settings_;
     const std::string &spillFolder_;
     ArchiveWriter &writer_;
     CommandOutput &out_;
@@ -179,7 +179,7 @@ void RequireReadsBack(const std::string &path, std::uint64_t firstHeader, std::s
 
 // Writes the new archive beside the old one and puts it in its place.
 // False once something failed (said in the output): the old archive stays.
-bool Rebuild(Target &target, const InputList &inputs, const AddSettings &settings, LocaleText &locale,
+bool Rebuild(Target &target, const InputList &inputs, const LibrarySettings &settings, LocaleText &locale,
              CommandOutput &out, Progress &progress) {
     ArchiveReplacement replacement(target.path, target.shown, target.old);
     ArchiveWriter writer(replacement.DuplicateFd(), target.shown);
@@ -187,7 +187,7 @@ bool Rebuild(Target &target, const InputList &inputs, const AddSettings &setting
     const std::size_t kept = target.existing ? CopyKeptMembers(*target.existing, inputs.entries, writer, replaced) : 0;
     {
         WorkerPool pool(WorkerPool::DefaultThreads());
-        const NameEncoding encoding = settings.utf8Names ? NameEncoding::Utf8 : ChooseNameEncoding(inputs.entries);
+        const NameEncoding encoding = settings.nameCharset == NewNameCharset::Utf8 ? NameEncoding::Utf8 : ChooseNameEncoding(inputs.entries);
         Packer packer(encoding, settings, replacement.Folder(), writer, pool, out, progress);
         for (const InputEntry &entry : inputs.entries) {
             if (!packer.Add(entry, DisplayPath(entry.path, locale), replaced.count(entry.name) != 0)) return false;
@@ -216,11 +216,11 @@ std::uint64_t InputBytes(const InputList &inputs) {
     return total;
 }
 
-Result Add(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out,
+Result Add(const std::vector<std::string> &args, const LibrarySettings &settings, CommandOutput &out,
            Progress &progress) {
     if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
     if (args.size() < 2) throw CommandLineError("書庫に入れるファイルまたはフォルダを指定してください。");
-    CheckAddSettings(settings);
+    CheckPackingSettings(settings);
 
     LocaleText locale;
     Target target = OpenTarget(args[0], locale);
@@ -254,7 +254,7 @@ Result Add(const std::vector<std::string> &args, const AddSettings &settings, Co
 
 }  // namespace
 
-void CheckAddSettings(const AddSettings &settings) {
+void CheckPackingSettings(const LibrarySettings &settings) {
     const MethodInfo &method = InfoOf(settings.method);
     if (!method.packs) {
         throw Error("圧縮方式 " + std::string(method.id) + " での圧縮には対応していません (" + PackingMethodIds() +
@@ -265,7 +265,7 @@ void CheckAddSettings(const AddSettings &settings) {
     }
 }
 
-Result RunAddCommand(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out,
+Result RunAddCommand(const std::vector<std::string> &args, const LibrarySettings &settings, CommandOutput &out,
                      Progress *progress) {
     Progress silent;
     return SayingFailures(out, [&] { return Add(args, settings, out, progress != nullptr ? *progress : silent); });

@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "unlha32/add/add_settings.h"
+#include "unlha32/settings/library_settings.h"
 #include "unlha32/base/result.h"
 #include "unlha32/pipeline/command_output.h"
 #include "unlha32/pipeline/progress.h"
 
 namespace unlha32 {
+
+// Throws Error (in Japanese) for a method or header level that "A" cannot
+// write.
+void CheckPackingSettings(const LibrarySettings &settings);
 
 // `args`: the archive, then the files and folders to add (folders taken
 // recursively, symbolic links stored as links), in the caller's character
@@ -25,8 +29,9 @@ namespace unlha32 {
 // "a.txt", "/d/sub" as "sub" and "sub/...". Returns kSuccess only when every
 // path was packed and the archive is in place. `progress`, when given,
 // hears of the bytes read; its stop leaves the archive as it was (a new one
-// is not made) and gives kCancelled. Never throws.
-Result RunAddCommand(const std::vector<std::string> &args, const AddSettings &settings, CommandOutput &out,
+// is not made) and gives kCancelled. Of `settings`, "A" reads the method,
+// header level, compression and charset of new names. Never throws.
+Result RunAddCommand(const std::vector<std::string> &args, const LibrarySettings &settings, CommandOutput &out,
                      Progress *progress = nullptr);
 
 }  // namespace unlha32

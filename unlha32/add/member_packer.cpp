@@ -103,6 +103,11 @@ NameEncoding ChooseNameEncoding(const std::vector<InputEntry> &entries) {
     return NameEncoding::ShiftJis;
 }
 
+void UseMethod(MemberHeader &header, Method method) {
+    header.knownMethod = method;
+    header.method = std::string(InfoOf(method).headerId);
+}
+
 MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding) {
     MemberHeader header;
     if (encoding == NameEncoding::ShiftJis) {
@@ -117,7 +122,11 @@ MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding) {
         header.codePage = kUtf8CodePage;
     }
     header.isDirectory = entry.kind == InputKind::Directory;
-    header.method = entry.kind == InputKind::File ? std::string(InfoOf(Method::Lh0).id) : std::string("-lhd-");
+    if (entry.kind == InputKind::File) {
+        UseMethod(header, Method::Lh0);
+    } else {
+        header.method = "-lhd-";
+    }
     header.mtime = entry.st.st_mtim.tv_sec;
     header.mtimeNanoseconds = static_cast<std::uint32_t>(entry.st.st_mtim.tv_nsec);
     header.unixMode = static_cast<std::uint16_t>(entry.st.st_mode & 0xFFFF);
@@ -126,7 +135,7 @@ MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding) {
     return header;
 }
 
-PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const AddSettings &settings,
+PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const LibrarySettings &settings,
                        const std::string &shown, const std::string &spillFolder, Progress &progress) {
     PackedMember member;
     member.header = HeaderFor(entry, encoding);
@@ -140,14 +149,14 @@ PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const Add
         LimitedSink limited(*compressed, static_cast<std::uint64_t>(entry.st.st_size));
         bool gain = true;
         try {
-            EncodeMember(InfoOf(settings.method).id, source, limited, settings.compression);
+            EncodeMember(settings.method, source, limited, settings.compression);
         } catch (const NoGain &) {
             gain = false;
             ReadToEnd(source);
         }
         // A file that grew since it was looked at may still not shrink.
         if (gain && compressed->Size() < source.Count()) {
-            member.header.method = std::string(InfoOf(settings.method).id);
+            UseMethod(member.header, settings.method);
             member.compressed = std::move(compressed);
         }
     }

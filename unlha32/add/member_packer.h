@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "unlha32/add/add_settings.h"
+#include "unlha32/settings/library_settings.h"
 #include "unlha32/add/input_tree.h"
 #include "unlha32/add/spill_buffer.h"
 #include "unlha32/format/archive_writer.h"
@@ -40,7 +40,7 @@ MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding);
 // compressed data for a while. The bytes read count as `progress`, which
 // stops the packing with OperationCancelled once the user asks. Throws Error
 // saying what failed. Safe to call from several threads at once.
-PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const AddSettings &settings,
+PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const LibrarySettings &settings,
                        const std::string &shown, const std::string &spillFolder, Progress &progress);
 
 // Appends the member's header and data at `level`. A stored file is read

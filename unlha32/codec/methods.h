@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,14 +19,17 @@ enum class MethodFamily {
     Stored,           // the data is the original bytes
     AdaptiveHuffman,  // -lh1-
     StaticHuffman,    // -lh4- to -lh7-: LZSS in static-Huffman blocks
-    LharkHuffman,     // LHARK's -lh7-, listed as -lk7- (format/header_parser.cpp tells it)
+    LharkHuffman,     // LHARK's -lh7-, listed as -lk7- (MethodOfHeader tells it)
     Lzs,              // LArc's -lzs-
     Lz5,              // LArc's -lz5-
 };
 
 struct MethodInfo {
     Method method;
-    std::string_view id;   // "-lh5-" and so on
+    std::string_view id;   // "-lh5-" and so on: what lists show
+    // The ID that headers carry: the same, but for LHARK's, which its writer
+    // stored under the standard "-lh7-".
+    std::string_view headerId;
     MethodFamily family;
     unsigned windowBits;   // the window holds 1 << windowBits bytes (0: none)
     unsigned np;           // static Huffman: number of position symbols
@@ -42,17 +46,17 @@ struct MethodInfo {
 // position symbol np - 1 covers distances up to 1 << (np - 1). -lh4- shares
 // -lh5-'s position codes; its writers keep to a 4 KiB window.
 inline constexpr std::array<MethodInfo, 11> kMethodTable{{
-    {Method::Lh5, "-lh5-", MethodFamily::StaticHuffman, 13, 14, 4, 256, true},
-    {Method::Lh6, "-lh6-", MethodFamily::StaticHuffman, 15, 16, 5, 256, true},
-    {Method::Lh7, "-lh7-", MethodFamily::StaticHuffman, 16, 17, 5, 256, true},
-    {Method::Lh0, "-lh0-", MethodFamily::Stored, 0, 0, 0, 0, true},
-    {Method::Lh4, "-lh4-", MethodFamily::StaticHuffman, 12, 14, 4, 256, false},
-    {Method::Lh1, "-lh1-", MethodFamily::AdaptiveHuffman, 12, 0, 0, 60, false},
-    {Method::Lzs, "-lzs-", MethodFamily::Lzs, 11, 0, 0, 17, false},
-    {Method::Lz5, "-lz5-", MethodFamily::Lz5, 12, 0, 0, 18, false},
-    {Method::Lz4, "-lz4-", MethodFamily::Stored, 0, 0, 0, 0, false},
-    {Method::Pm0, "-pm0-", MethodFamily::Stored, 0, 0, 0, 0, false},
-    {Method::Lk7, "-lk7-", MethodFamily::LharkHuffman, 16, 32, 6, 514, false},
+    {Method::Lh5, "-lh5-", "-lh5-", MethodFamily::StaticHuffman, 13, 14, 4, 256, true},
+    {Method::Lh6, "-lh6-", "-lh6-", MethodFamily::StaticHuffman, 15, 16, 5, 256, true},
+    {Method::Lh7, "-lh7-", "-lh7-", MethodFamily::StaticHuffman, 16, 17, 5, 256, true},
+    {Method::Lh0, "-lh0-", "-lh0-", MethodFamily::Stored, 0, 0, 0, 0, true},
+    {Method::Lh4, "-lh4-", "-lh4-", MethodFamily::StaticHuffman, 12, 14, 4, 256, false},
+    {Method::Lh1, "-lh1-", "-lh1-", MethodFamily::AdaptiveHuffman, 12, 0, 0, 60, false},
+    {Method::Lzs, "-lzs-", "-lzs-", MethodFamily::Lzs, 11, 0, 0, 17, false},
+    {Method::Lz5, "-lz5-", "-lz5-", MethodFamily::Lz5, 12, 0, 0, 18, false},
+    {Method::Lz4, "-lz4-", "-lz4-", MethodFamily::Stored, 0, 0, 0, 0, false},
+    {Method::Pm0, "-pm0-", "-pm0-", MethodFamily::Stored, 0, 0, 0, 0, false},
+    {Method::Lk7, "-lk7-", "-lh7-", MethodFamily::LharkHuffman, 16, 32, 6, 514, false},
 }};
 
 // The row of `method`, usable where a constant is needed (a decoder's check
@@ -76,9 +80,18 @@ static_assert(LongestMatchesAreGiven(), "each compressing method names its longe
 // Every method, in the order the settings offer them.
 std::span<const MethodInfo> AllMethods();
 
-// The method of `id`, or nullptr for one this library does not know (a
-// folder's -lhd- is no compression method and is not among them).
+// The method listed as `id`, or nullptr for one this library does not know
+// (a folder's -lhd- is no compression method and is not among them).
 const MethodInfo *FindMethod(std::string_view id);
+
+// LHARK's marks: it wrote level-1 headers only, with the OS ID ' '.
+inline constexpr int kLharkHeaderLevel = 1;
+inline constexpr std::uint8_t kLharkOsId = 0x20;
+
+// The method of a member whose header carries `headerId`, at `level` with
+// `osId`, or nullptr for one this library does not know. LHARK stored its own
+// scheme under "-lh7-"; every other -lh7- is the standard one.
+const MethodInfo *MethodOfHeader(std::string_view headerId, int level, std::uint8_t osId);
 
 // The IDs that "A" writes, for messages: "-lh5-、-lh6-、-lh7-、-lh0-".
 std::string PackingMethodIds();

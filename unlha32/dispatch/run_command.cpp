@@ -47,12 +47,7 @@ Result RunExtract(const std::vector<std::string> &args, const LibrarySettings &s
 
 Result RunAdd(const std::vector<std::string> &args, const LibrarySettings &settings, OverwritePrompt &,
               CommandOutput &out, Progress *progress) {
-    AddSettings add;
-    add.method = settings.method;
-    add.headerLevel = settings.headerLevel;
-    add.compression = settings.compression;
-    add.utf8Names = settings.nameCharset == NewNameCharset::Utf8;
-    return RunAddCommand(args, add, out, progress);
+    return RunAddCommand(args, settings, out, progress);
 }
 
 struct CommandEntry {

@@ -98,6 +98,11 @@ FileTime TimeOf(const MemberHeader &header) { return {header.mtime, header.mtime
 // from start to end, while the thread costs next to nothing at this size.
 constexpr std::uint64_t kOverlapFrom = 4 << 20;
 
+// Throws UnsupportedMethod for a member whose data this library cannot decode.
+void RequireKnownMethod(const MemberHeader &header) {
+    if (!header.knownMethod) throw UnsupportedMethod("圧縮方式 " + ShownText(header.method) + " には対応していません。");
+}
+
 // Decodes the member's data into `out`, checking its length and CRC on the way.
 void DecodeChecked(ByteSink &out, int archiveFd, const std::string &archivePath, const MemberHeader &header,
                    Progress &progress) {
@@ -105,10 +110,10 @@ void DecodeChecked(ByteSink &out, int archiveFd, const std::string &archivePath,
     ArchiveRangeSource source(archiveFd, archivePath, header.dataOffset, header.compressedSize);
     if (header.originalSize >= kOverlapFrom) {
         OverlappedSink overlapped(sink);
-        DecodeMember(header.method, source, header.originalSize, overlapped);
+        DecodeMember(*header.knownMethod, source, header.originalSize, overlapped);
         overlapped.Finish();
     } else {
-        DecodeMember(header.method, source, header.originalSize, sink);
+        DecodeMember(*header.knownMethod, source, header.originalSize, sink);
     }
     if (sink.Count() != header.originalSize) throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
     if (sink.Crc() != header.crc) throw CorruptArchive("CRC が一致しません (データが壊れています)。");
@@ -268,9 +273,7 @@ private:
         // A folder with data (an OS/2 folder's extended attributes): the
         // data is checked like a file's, and the folder made only when it is sound.
         if (header.method != "-lhd-" && (header.compressedSize > 0 || header.originalSize > 0)) {
-            if (!CanDecode(header.method)) {
-                throw UnsupportedMethod("圧縮方式 " + ShownText(header.method) + " には対応していません。");
-            }
+            RequireKnownMethod(header);
             DiscardingSink discard;
             DecodeChecked(discard, archiveFd_, archivePath_, header, progress_);
         }
@@ -293,9 +296,7 @@ private:
     // Opens the file's pending copy and returns its decoding.
     std::function<void()> BeginFile(Slot &slot, const SafePath &safe, const std::string &display) {
         const MemberHeader &header = slot.member->header;
-        if (!CanDecode(header.method)) {
-            throw UnsupportedMethod("圧縮方式 " + ShownText(header.method) + " には対応していません。");
-        }
+        RequireKnownMethod(header);
         slot.path = JoinComponents(safe.components);
         if (OverlapsDecoding(slot.path)) Finish();
         const Replacement replacement = DecideReplacement(safe.components, display, header.mtime);

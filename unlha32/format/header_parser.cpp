@@ -106,9 +106,7 @@ void Finish(Parsed &parsed) {
     MemberHeader &h = parsed.header;
     const ExtendedFields &ext = parsed.ext;
 
-    // LHARK stored its own scheme under "-lh7-", always in level-1 headers
-    // with the OS ID ' '; every other -lh7- is the standard one.
-    if (h.method == "-lh7-" && h.level == 1 && h.osId == 0x20) h.method = "-lk7-";
+    if (const MethodInfo *method = MethodOfHeader(h.method, h.level, h.osId)) h.knownMethod = method->method;
 
     h.codePage = ext.codePage;
     StoredNameRules rules;

@@ -5,10 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "unlha32/codec/methods.h"
+
 namespace unlha32 {
 
 struct MemberHeader {
-    std::string method;              // the five-byte method ID, e.g. "-lh5-"
+    std::string method;              // the five-byte method ID as stored, e.g. "-lh5-"
+    // The method the data is in, when this library knows it (not for a
+    // folder's -lhd-). Set by the reader, which tells LHARK's -lh7- apart.
+    std::optional<Method> knownMethod;
     int level = 0;                   // header level, 0 to 3
     std::uint8_t osId = 0;           // OS ID byte ('U', 'M', ...); 0 when none
     std::uint64_t compressedSize = 0;  // bytes of data after the header

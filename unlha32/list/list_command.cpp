@@ -113,7 +113,8 @@ Result ListArchive(const std::string &archivePath, CommandOutput &out) {
             member.originalSize = header->originalSize;
             member.compressedSize = header->compressedSize;
             member.mtime = header->mtime;
-            member.method = header->method;
+            // LHARK's -lh7- is listed as -lk7-, so the two are told apart.
+            member.method = header->knownMethod ? std::string(InfoOf(*header->knownMethod).id) : header->method;
             member.crc = header->crc;
             if (header->linkTarget) member.linkTarget = DecodeMemberText(*header->linkTarget, *header);
             out.Line(ListMemberLine(member));

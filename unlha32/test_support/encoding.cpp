@@ -58,10 +58,16 @@ Bytes RepeatedAtDistance(std::size_t distance, std::size_t repeats, std::uint32_
     return out;
 }
 
+Method MethodNamed(std::string_view id) {
+    const MethodInfo *info = FindMethod(id);
+    if (info == nullptr) throw std::invalid_argument("no method " + std::string(id));
+    return info->method;
+}
+
 Bytes EncodeAll(std::string_view method, const Bytes &data, Compression compression) {
     MemorySource in(data, 100000);
     MemorySink out;
-    const std::uint64_t written = EncodeMember(method, in, out, compression);
+    const std::uint64_t written = EncodeMember(MethodNamed(method), in, out, compression);
     if (written != out.bytes.size()) throw std::logic_error("EncodeMember miscounted its output");
     return std::move(out.bytes);
 }

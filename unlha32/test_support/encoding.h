@@ -22,6 +22,10 @@ Bytes MixedBytes(std::size_t size, std::uint32_t seed);
 // only matches lie at that distance.
 Bytes RepeatedAtDistance(std::size_t distance, std::size_t repeats, std::uint32_t seed);
 
+// The method listed as `id` ("-lh5-"); throws std::invalid_argument for an
+// ID the library does not know, so a table of IDs with a typo fails loudly.
+Method MethodNamed(std::string_view id);
+
 // `data` encoded with `method`, fed in pieces as a file would be.
 Bytes EncodeAll(std::string_view method, const Bytes &data, Compression compression = Compression::Default);
 

@@ -171,7 +171,7 @@ std::string CompareTrees(const Tree &expected, const Tree &actual, const Keeps &
     return diff.str();
 }
 
-int Pack(const std::vector<std::string> &args, const AddSettings &settings, std::string *output) {
+int Pack(const std::vector<std::string> &args, const LibrarySettings &settings, std::string *output) {
     CommandOutput out;
     const int result = static_cast<int>(RunAddCommand(args, settings, out));
     if (output != nullptr) *output += out.Text();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "unlha32/add/add_settings.h"
+#include "unlha32/settings/library_settings.h"
 #include "unlha32/test_support/files.h"
 
 namespace unlha32::test {
@@ -58,7 +58,7 @@ struct Keeps {
 std::string CompareTrees(const Tree &expected, const Tree &actual, const Keeps &keeps);
 
 // Packs with RunAddCommand; returns its result and appends its output.
-int Pack(const std::vector<std::string> &args, const AddSettings &settings, std::string *output = nullptr);
+int Pack(const std::vector<std::string> &args, const LibrarySettings &settings, std::string *output = nullptr);
 
 // "-lh5-" and so on with the header level, for test names.
 struct PackCase {

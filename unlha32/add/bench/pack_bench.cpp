@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: %s METHOD LEVEL ARCHIVE PATHS...\n", argv[0]);
         return 2;
     }
-    unlha32::AddSettings settings;
+    unlha32::LibrarySettings settings;
     std::string method = argv[1];
     if (const auto plus = method.find("+best"); plus != std::string::npos) {
         method.resize(plus);

@@ -209,8 +209,8 @@ TEST(AddCommand, NamesInShiftJisWhenAllFitElseAllInUtf8) {
     EXPECT_EQ(members[1].header.osId, 'U');
 
     ASSERT_EQ(unlink(archive.c_str()), 0);
-    AddSettings utf8;
-    utf8.utf8Names = true;
+    LibrarySettings utf8;
+    utf8.nameCharset = NewNameCharset::Utf8;
     ASSERT_EQ(Pack({archive, dir / "日本語.txt"}, utf8), 0);
     members = MembersOf(archive);
     ASSERT_EQ(members.size(), 1u);
@@ -313,7 +313,7 @@ TEST(AddCommand, FailuresLeaveTheOldArchiveAsItWas) {
         const char *what;
         std::vector<std::string> inputs;  // relative to the folder
         const char *said;
-        AddSettings settings;
+        LibrarySettings settings;
     };
     const std::vector<Case> cases = {
         {"missing path", {"a.txt", "missing.txt"}, "missing.txt", {}},

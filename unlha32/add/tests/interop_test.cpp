@@ -126,7 +126,7 @@ TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
         std::vector<std::string> args{archive};
         args.insert(args.end(), a.inputs.begin(), a.inputs.end());
         std::string output;
-        AddSettings settings{c.method, c.level};
+        LibrarySettings settings{c.method, c.level};
         settings.compression = c.compression;
         ASSERT_EQ(Pack(args, settings, &output), 0) << output;
         Tree expected = *expected_;

@@ -88,7 +88,7 @@ void Decode(benchmark::State &state, const Packed *packed) {
     for (auto _ : state) {
         MemorySource source(packed->archive.data() + m.dataOffset, m.compressedSize);
         NullSink sink;
-        DecodeMember(m.method, source, m.originalSize, sink);
+        DecodeMember(*m.knownMethod, source, m.originalSize, sink);
         benchmark::DoNotOptimize(sink.bytes);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.originalSize));
@@ -126,7 +126,7 @@ int Extract(const char *archivePath, const char *outputPath) {
         }
     } sink;
     sink.file = out;
-    DecodeMember(m.method, source, m.originalSize, sink);
+    DecodeMember(*m.knownMethod, source, m.originalSize, sink);
     std::fclose(in);
     if (std::fclose(out) != 0) return 1;
     if (sink.crc != m.crc) {

@@ -32,10 +32,10 @@ std::uint64_t EncodeStreamBest(const MethodParams &method, ByteSource &in, ByteS
 
 }  // namespace encode
 
-std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &out, Compression compression) {
+std::uint64_t EncodeMember(Method method, ByteSource &in, ByteSink &out, Compression compression) {
     const auto *params = encode::FindEncodable(method);
     if (!params) {
-        throw UnsupportedMethod("圧縮方式 " + std::string(method) +
+        throw UnsupportedMethod("圧縮方式 " + std::string(InfoOf(method).id) +
                                 " での圧縮には対応していません。");
     }
     if (compression == Compression::Best) return encode::EncodeStreamBest(*params, in, out);

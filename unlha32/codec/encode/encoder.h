@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "unlha32/base/byte_streams.h"
+#include "unlha32/codec/methods.h"
 
 namespace unlha32 {
 
@@ -16,7 +16,7 @@ enum class Compression { Default, Best };
 // number of compressed bytes written. Empty input gives an empty stream.
 // Throws UnsupportedMethod for any other method, and passes on what the
 // source and sink throw.
-std::uint64_t EncodeMember(std::string_view method, ByteSource &in, ByteSink &out,
+std::uint64_t EncodeMember(Method method, ByteSource &in, ByteSink &out,
                            Compression compression = Compression::Default);
 
 }  // namespace unlha32

@@ -8,11 +8,12 @@ namespace unlha32::encode {
 
 using MethodParams = MethodInfo;
 
-// The static-Huffman method of `id`, or nullptr for one the encoder cannot
-// write (-lh0- is stored, not encoded; the others have no encoder).
-inline const MethodParams *FindEncodable(std::string_view id) {
-    const MethodInfo *info = unlha32::FindMethod(id);
-    return info != nullptr && info->family == MethodFamily::StaticHuffman ? info : nullptr;
+// The row of `method` when it is a static-Huffman one, or nullptr for one the
+// encoder cannot write (-lh0- is stored, not encoded; the others have no
+// encoder).
+inline const MethodParams *FindEncodable(Method method) {
+    const MethodInfo &info = InfoOf(method);
+    return info.family == MethodFamily::StaticHuffman ? &info : nullptr;
 }
 
 }  // namespace unlha32::encode

@@ -40,7 +40,7 @@ CrcSink DecodeFrom(const Bytes &archive, const MemberHeader &m, std::size_t piec
     MemorySource source(archive.data() + m.dataOffset,
                         std::min<std::size_t>(m.compressedSize, archive.size() - m.dataOffset), piece);
     CrcSink sink;
-    DecodeMember(m.method, source, m.originalSize, sink);
+    DecodeMember(*m.knownMethod, source, m.originalSize, sink);
     return sink;
 }
 
@@ -74,7 +74,7 @@ TEST(CorpusDecode, EveryMemberMatchesItsSizeAndCrc) {
         for (const MemberHeader &m : members) {
             if (m.method == "-lhd-") continue;
             SCOPED_TRACE(m.path + " " + m.method);
-            ASSERT_TRUE(CanDecode(m.method));
+            ASSERT_TRUE(m.knownMethod.has_value());
             const CrcSink sink = DecodeFrom(archive, m);
             EXPECT_EQ(sink.count, m.originalSize);
             EXPECT_EQ(sink.crc, m.crc);

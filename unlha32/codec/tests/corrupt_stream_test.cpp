@@ -13,6 +13,7 @@
 #include "unlha32/codec/codec_errors.h"
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/base/error.h"
+#include "unlha32/test_support/encoding.h"
 
 namespace unlha32 {
 namespace {
@@ -132,7 +133,7 @@ TEST(CorruptStream, EachBrokenStreamIsRejected) {
         MemorySource source(c.data);
         CrcSink sink;
         try {
-            DecodeMember(c.method, source, c.size, sink);
+            DecodeMember(MethodNamed(c.method), source, c.size, sink);
             ADD_FAILURE() << "accepted";
         } catch (const CorruptArchive &e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -148,7 +149,7 @@ TEST(CorruptStream, IncompleteTableWithOnlyItsCodesIsAccepted) {
     w.Put(0, 1).Put(0, 1);
     MemorySource source(w.bytes());
     MemorySink sink;
-    DecodeMember("-lh5-", source, 2, sink);
+    DecodeMember(Method::Lh5, source, 2, sink);
     EXPECT_EQ(sink.bytes, Bytes(2, 0));
 }
 
@@ -165,7 +166,7 @@ TEST(CorruptStream, RandomGarbageNeverCrashesOrHangs) {
             MemorySource source(data);
             CrcSink sink;
             try {
-                DecodeMember(method, source, size, sink);
+                DecodeMember(MethodNamed(method), source, size, sink);
                 EXPECT_EQ(sink.count, size) << method;
             } catch (const CorruptArchive &) {
                 ++rejected;

@@ -67,7 +67,7 @@ TEST(JlhaRoundTrip, DecodesWhatJlhaPacks) {
         ASSERT_EQ(m.method, std::string("-lh") + level + "-");
         MemorySource source(bytes.data() + m.dataOffset, m.compressedSize);
         MemorySink sink;
-        DecodeMember(m.method, source, m.originalSize, sink);
+        DecodeMember(*m.knownMethod, source, m.originalSize, sink);
         EXPECT_EQ(Crc16(0, sink.bytes.data(), sink.bytes.size()), m.crc);
         EXPECT_TRUE(sink.bytes == original);
     }

@@ -31,7 +31,7 @@ Bytes Random(std::size_t size, std::uint32_t seed) {
 Bytes Decode(const Bytes &packed, std::size_t size) {
     MemorySource in(packed, 4096);
     MemorySink out;
-    DecodeMember("-lk7-", in, size, out);
+    DecodeMember(Method::Lk7, in, size, out);
     return out.bytes;
 }
 
@@ -88,7 +88,7 @@ TEST(Lhark, IsNotTheStandardLh7) {
     MemorySource in(packed);
     MemorySink out;
     try {
-        DecodeMember("-lh7-", in, data.size(), out);
+        DecodeMember(Method::Lh7, in, data.size(), out);
         EXPECT_FALSE(out.bytes == data);
     } catch (const CorruptArchive &) {
     }
@@ -122,7 +122,7 @@ TEST(Lhark, DamagedStreamsFailCleanly) {
         SCOPED_TRACE(c.what);
         MemorySource in(c.stream);
         MemorySink out;
-        EXPECT_THROW(DecodeMember("-lk7-", in, c.size, out), CorruptArchive);
+        EXPECT_THROW(DecodeMember(Method::Lk7, in, c.size, out), CorruptArchive);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/codec/decode/output_window.h"
 #include "unlha32/codec/methods.h"
+#include "unlha32/test_support/encoding.h"
 
 namespace unlha32 {
 namespace {
@@ -24,7 +25,7 @@ using namespace unlha32::test;
 Bytes Decode(std::string_view method, const Bytes &packed, std::size_t size) {
     MemorySource in(packed);
     MemorySink out;
-    DecodeMember(method, in, size, out);
+    DecodeMember(MethodNamed(method), in, size, out);
     return out.bytes;
 }
 

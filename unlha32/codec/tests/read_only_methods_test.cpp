@@ -12,6 +12,7 @@
 #include "unlha32/test_support/temp_dir.h"
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/decode/decoder.h"
+#include "unlha32/test_support/encoding.h"
 
 namespace unlha32 {
 namespace {
@@ -79,7 +80,7 @@ TEST_P(ReadOnlyMethods, DecodeWhatTheirEncoderWrote) {
         for (std::size_t piece : {std::size_t{1}, std::size_t{4096}}) {  // short reads too
             MemorySource in(packed, piece);
             MemorySink out;
-            DecodeMember(GetParam().id, in, sample.data.size(), out);
+            DecodeMember(MethodNamed(GetParam().id), in, sample.data.size(), out);
             ASSERT_EQ(out.bytes, sample.data) << "pieces of " << piece;
         }
     }

@@ -11,6 +11,7 @@
 #include "unlha32/test_support/test_archive.h"
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/base/error.h"
+#include "unlha32/test_support/encoding.h"
 
 namespace unlha32 {
 namespace {
@@ -20,7 +21,7 @@ using namespace unlha32::test;
 std::string Decode(const std::string &method, const Bytes &data, std::uint64_t size) {
     MemorySource source(data);
     MemorySink sink;
-    DecodeMember(method, source, size, sink);
+    DecodeMember(MethodNamed(method), source, size, sink);
     return std::string(sink.bytes.begin(), sink.bytes.end());
 }
 
@@ -112,24 +113,33 @@ TEST(StreamDecode, EmptyMembersNeedNoData) {
         EXPECT_EQ(Decode(method, {}, 0), "") << method;
 }
 
-TEST(StreamDecode, MethodsOutsideTheListAreUnsupported) {
-    const std::string methods[] = {"-lh3-", "-lhd-", "-pm2-", "-lh8-", "-l\x01\xff-"};
-    for (const std::string &method : methods) {
-        EXPECT_FALSE(CanDecode(method));
-        try {
-            Decode(method, {1, 2, 3}, 3);
-            ADD_FAILURE() << method << " was decoded";
-        } catch (const UnsupportedMethod &e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("対応していません"), std::string::npos) << message;
-            if (method[2] != '\x01') {
-                EXPECT_NE(message.find(method), std::string::npos) << message;
-            }
+// What a header's method ID, level and OS ID make of it: LHARK's -lh7- is
+// told apart only by its level-1 header with the OS ID ' '.
+TEST(MethodOfHeader, KnowsEachIdAndTellsLharkApart) {
+    struct Case {
+        const char *id;
+        int level;
+        std::uint8_t osId;
+        std::optional<Method> method;
+    } const cases[] = {
+        {"-lh7-", 1, ' ', Method::Lk7},   {"-lh7-", 1, 'U', Method::Lh7},  {"-lh7-", 2, ' ', Method::Lh7},
+        {"-lh7-", 0, ' ', Method::Lh7},   {"-lh5-", 1, ' ', Method::Lh5},  {"-lh0-", 0, 'M', Method::Lh0},
+        {"-lh1-", 0, 0, Method::Lh1},     {"-lzs-", 0, 0, Method::Lzs},    {"-pm0-", 0, 0, Method::Pm0},
+        // Not a header's ID: what lists show for LHARK, a folder's, unknown ones.
+        {"-lk7-", 1, ' ', std::nullopt},  {"-lhd-", 2, 'U', std::nullopt}, {"-lh3-", 1, 'U', std::nullopt},
+        {"-pm2-", 0, 0, std::nullopt},    {"-lh8-", 2, 'U', std::nullopt}, {"-l\x01\xff-", 0, 0, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " level " + std::to_string(c.level) + " OS " + std::to_string(c.osId));
+        const MethodInfo *info = MethodOfHeader(c.id, c.level, c.osId);
+        ASSERT_EQ(info != nullptr, c.method.has_value());
+        if (info != nullptr) {
+            EXPECT_EQ(info->method, *c.method);
         }
     }
-    for (const char *method : {"-lh0-", "-lz4-", "-pm0-", "-lh1-", "-lh4-", "-lh5-", "-lh6-", "-lh7-",
-                               "-lzs-", "-lz5-"})
-        EXPECT_TRUE(CanDecode(method)) << method;
+    for (const MethodInfo &m : AllMethods()) {
+        EXPECT_EQ(FindMethod(m.id), &m) << m.id;
+    }
 }
 
 }  // namespace

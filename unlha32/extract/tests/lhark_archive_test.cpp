@@ -38,7 +38,7 @@ TEST(LharkArchive, ListedAsLk7ExtractedExactlyAndCopiedByteForByte) {
     const test::Bytes lhark = test::EncodeLhark(original, 500);
     test::MemorySource in(original);
     test::MemorySink standard;
-    EncodeMember("-lh7-", in, standard);
+    EncodeMember(Method::Lh7, in, standard);
 
     const std::string lharkMember = Member("lhark.txt", 1, 0x20, lhark, text);
     test::TempDir dir;

@@ -94,7 +94,8 @@ int main(int argc, char **argv) {
     std::printf("%-6s %14s %14s %7s %8s %8s %8s\n", "method", "original", "packed", "ratio", "wall s",
                 "cpu s", "MB/s");
     for (const std::string &method : methods) {
-        const auto *params = unlha32::encode::FindEncodable(method);
+        const unlha32::MethodInfo *named = unlha32::FindMethod(method);
+        const auto *params = named != nullptr ? unlha32::encode::FindEncodable(named->method) : nullptr;
         if (!params) {
             std::fprintf(stderr, "%s: not a method the encoder writes\n", method.c_str());
             return 2;

@@ -24,14 +24,14 @@ void CheckLastBlock(const Bytes &literals) {
     std::vector<std::uint16_t> gaps(literals.size(), 0);
     test::MemorySink sink;
     BitWriter bits(sink);
-    const MethodParams method = *FindEncodable("-lh5-");
+    const MethodParams method = *FindEncodable(Method::Lh5);
     WriteBlock(bits, method, BlockCodes{symbols.data(), gaps.data(),
                                         static_cast<unsigned>(symbols.size()), true});
     EXPECT_NE(bits.BitsWritten() % 8, 0u);
     bits.Finish();
     test::MemorySource in(sink.bytes);
     test::MemorySink out;
-    DecodeMember("-lh5-", in, literals.size(), out);
+    DecodeMember(Method::Lh5, in, literals.size(), out);
     EXPECT_TRUE(out.bytes == literals);
 }
 

@@ -30,7 +30,7 @@ TEST(LzParser, PositionsWrapPastFourGibibytes) {
     const Bytes data = test::MixedBytes(3'000'000, 21);
     for (const char *id : {"-lh5-", "-lh6-", "-lh7-"}) {
         SCOPED_TRACE(id);
-        const MethodParams method = *FindEncodable(id);
+        const MethodParams method = *FindEncodable(test::MethodNamed(id));
         const Bytes plain = Encode(method, data, 0);
         // The wrap falls in the middle of the data.
         const Bytes wrapped = Encode(method, data, (std::uint64_t{1} << 32) - 1'500'000);
@@ -38,7 +38,7 @@ TEST(LzParser, PositionsWrapPastFourGibibytes) {
 
         test::MemorySource in(wrapped);
         test::MemorySink out;
-        DecodeMember(id, in, data.size(), out);
+        DecodeMember(method.method, in, data.size(), out);
         EXPECT_TRUE(out.bytes == data);
     }
 }

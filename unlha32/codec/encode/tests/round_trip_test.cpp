@@ -45,22 +45,22 @@ const Case kCases[] = {
      }},
 };
 
-struct Method {
+struct MethodWindow {
     const char *id;
     std::size_t window;
 };
 
 // -lh4- is written only here, to test its decoder without archives from elsewhere.
-const Method kMethods[] = {{"-lh4-", 4096}, {"-lh5-", 8192}, {"-lh6-", 32768}, {"-lh7-", 65536}};
+const MethodWindow kMethods[] = {{"-lh4-", 4096}, {"-lh5-", 8192}, {"-lh6-", 32768}, {"-lh7-", 65536}};
 
 Bytes Decode(std::string_view method, const Bytes &packed, std::size_t originalSize) {
     MemorySource in(packed, 4096);
     MemorySink out;
-    DecodeMember(method, in, originalSize, out);
+    DecodeMember(MethodNamed(method), in, originalSize, out);
     return std::move(out.bytes);
 }
 
-using Param = std::tuple<Method, Case, Compression>;
+using Param = std::tuple<MethodWindow, Case, Compression>;
 
 class RoundTripTest : public ::testing::TestWithParam<Param> {};
 
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 // default one on data with choices to make; on noise it stays within the
 // same bound.
 TEST(EncoderRatio, BestIsSmallerThanTheDefault) {
-    for (const Method &m : kMethods) {
+    for (const MethodWindow &m : kMethods) {
         SCOPED_TRACE(m.id);
         const Bytes text = MixedBytes(600'000, 11);
         EXPECT_LT(EncodeAll(m.id, text, Compression::Best).size(), EncodeAll(m.id, text).size());
@@ -100,7 +100,7 @@ TEST(EncoderRatio, BestIsSmallerThanTheDefault) {
 // Compression must actually happen where the data allows it, and must not
 // blow up where it does not.
 TEST(EncoderRatio, ShrinksRedundantDataAndBarelyGrowsNoise) {
-    for (const Method &m : kMethods) {
+    for (const MethodWindow &m : kMethods) {
         SCOPED_TRACE(m.id);
         const Bytes zeros(1'000'000, 0);
         EXPECT_LT(EncodeAll(m.id, zeros).size(), 2'000u);
@@ -116,8 +116,8 @@ TEST(EncoderRatio, ShrinksRedundantDataAndBarelyGrowsNoise) {
 }
 
 TEST(EncoderErrors, RejectsMethodsItDoesNotWrite) {
-    for (const char *method : {"-lh0-", "-lh1-", "-lzs-", "-lz5-", "-lhd-", "-lh8-", ""}) {
-        SCOPED_TRACE(method);
+    for (const Method method : {Method::Lh0, Method::Lh1, Method::Lzs, Method::Lz5, Method::Lk7, Method::Pm0}) {
+        SCOPED_TRACE(InfoOf(method).id);
         const Bytes data{1, 2, 3};
         MemorySource in(data);
         MemorySink out;
@@ -142,7 +142,7 @@ TEST(EncoderErrors, PassesOnTheSourcesError) {
         std::size_t served_ = 0;
     } in;
     MemorySink out;
-    EXPECT_THROW(EncodeMember("-lh5-", in, out), IoError);
+    EXPECT_THROW(EncodeMember(Method::Lh5, in, out), IoError);
 }
 
 }  // namespace
