@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
+#include "unlha32/test_support/files.h"
+#include "unlha32/test_support/scratch_folder.h"
 #include "unlha32/dispatch/run_command.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
@@ -26,13 +27,13 @@ struct Layout {
 const Layout &Setup() {
     static const Layout layout = [] {
         Layout l;
-        l.root = tavnix_fuzz::ScratchDir();
+        l.root = unlha32::test::ProcessScratchFolder();
         l.archive = l.root + "/a.lzh";
         l.input = l.root + "/added.txt";
         const std::string text = "added by the fuzzer, added by the fuzzer\n";
-        tavnix_fuzz::WriteWholeFile(l.input, reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
-        tavnix_fuzz::WriteWholeFile(l.archive, nullptr, 0);
-        l.before = tavnix_fuzz::ListFolder(l.root);
+        unlha32::test::WriteFile(l.input, text);
+        unlha32::test::WriteFile(l.archive, std::string_view());
+        l.before = unlha32::test::NamesIn(l.root);
         return l;
     }();
     return layout;
@@ -52,12 +53,12 @@ std::string Slurp(const std::string &path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const Layout &layout = Setup();
-    tavnix_fuzz::WriteWholeFile(layout.archive, data, size);
+    unlha32::test::WriteFile(layout.archive, std::string_view(reinterpret_cast<const char *>(data), size));
     unlha32::KeepExistingFiles keep;
     unlha32::CommandOutput out;
     const int result = static_cast<int>(unlha32::RunCommand("A " + layout.archive + " " + layout.input, keep, out));
     if (out.Text().empty()) Fail("no words", out.Text());
-    if (tavnix_fuzz::ListFolder(layout.root) != layout.before) Fail("something left beside the archive", out.Text());
+    if (unlha32::test::NamesIn(layout.root) != layout.before) Fail("something left beside the archive", out.Text());
     if (result != 0) {
         if (Slurp(layout.archive) != std::string(reinterpret_cast<const char *>(data), size))
             Fail("a refused archive was changed", out.Text());

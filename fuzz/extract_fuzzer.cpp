@@ -13,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_support.h"
+#include "unlha32/test_support/files.h"
+#include "unlha32/test_support/scratch_folder.h"
 #include "unlha32/dispatch/run_command.h"
 
 namespace {
@@ -31,12 +32,12 @@ const Layout &Setup() {
         rlimit limit{64 << 20, 64 << 20};
         setrlimit(RLIMIT_FSIZE, &limit);
         Layout l;
-        l.root = std::filesystem::canonical(tavnix_fuzz::ScratchDir()).string();
+        l.root = std::filesystem::canonical(unlha32::test::ProcessScratchFolder()).string();
         l.target = l.root + "/target";
         l.archive = l.root + "/input.lzh";
         std::filesystem::create_directory(l.target);
-        tavnix_fuzz::WriteWholeFile(l.archive, nullptr, 0);
-        l.before = tavnix_fuzz::ListFolder(l.root);
+        unlha32::test::WriteFile(l.archive, std::string_view());
+        l.before = unlha32::test::NamesIn(l.root);
         return l;
     }();
     return layout;
@@ -86,12 +87,12 @@ bool HoldsLeftoverOrOutwardLink(const std::string &folder, const std::string &li
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const Layout &layout = Setup();
-    tavnix_fuzz::WriteWholeFile(layout.archive, data, size);
+    unlha32::test::WriteFile(layout.archive, std::string_view(reinterpret_cast<const char *>(data), size));
     unlha32::KeepExistingFiles keep;
     unlha32::CommandOutput out;
     unlha32::RunCommand("E " + layout.archive + " " + layout.target + "/", keep, out);
     if (out.Text().empty()) std::abort();
-    std::string after = tavnix_fuzz::ListFolder(layout.root);
+    std::string after = unlha32::test::NamesIn(layout.root);
     if (after != layout.before) {
         std::fprintf(stderr, "extraction wrote beside its target:\n%s", after.c_str());
         std::abort();
@@ -99,6 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     unlha32::CommandOutput list;
     unlha32::RunCommand("L " + layout.archive, keep, list);
     if (HoldsLeftoverOrOutwardLink(layout.target, list.Text())) std::abort();
-    tavnix_fuzz::EmptyFolder(layout.target);
+    unlha32::test::EmptyFolder(layout.target);
     return 0;
 }

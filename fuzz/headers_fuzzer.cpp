@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <optional>
 
-#include "fuzz/fuzz_support.h"
+#include "unlha32/test_support/files.h"
+#include "unlha32/test_support/scratch_folder.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const std::string path = tavnix_fuzz::ScratchDir() + "/input.lzh";
-    tavnix_fuzz::WriteWholeFile(path, data, size);
+    const std::string path = unlha32::test::ProcessScratchFolder() + "/input.lzh";
+    unlha32::test::WriteFile(path, std::string_view(reinterpret_cast<const char *>(data), size));
     try {
         unlha32::ArchiveReader reader(path);
         std::uint64_t previous = 0;

@@ -5,16 +5,13 @@ add_executable(fuzz_make_seeds ${CMAKE_CURRENT_LIST_DIR}/make_seeds.cpp)
 target_link_libraries(fuzz_make_seeds PRIVATE unlha32_format unlha32_test_codec)
 set_target_properties(fuzz_make_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVNIX_TEST_DIR})
 
-add_library(tavnix_fuzz_replay_support STATIC ${CMAKE_CURRENT_LIST_DIR}/fuzz_support.cpp)
-target_include_directories(tavnix_fuzz_replay_support PUBLIC ${CMAKE_SOURCE_DIR})  # fuzzers reach inside, as tests do
-
 # tavnix_add_fuzz_replay(TARGET SOURCE SEEDS LIBS...): TARGET's replay test,
 # fed the seeds that make_seeds writes into its folder SEEDS.
 function(tavnix_add_fuzz_replay target source seeds)
   set(name ${target}_replay)
   tavnix_add_test(${name}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay_main.cpp ${CMAKE_CURRENT_LIST_DIR}/${source}
-    LIBS tavnix_fuzz_replay_support unlha32_test_support ${ARGN})
+    LIBS unlha32_test_support ${ARGN})
   target_compile_definitions(${name} PRIVATE
     TAVNIX_FUZZ_TARGET="${target}"
     TAVNIX_FUZZ_SUITE=${target}_replay

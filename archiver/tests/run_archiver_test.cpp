@@ -2,7 +2,7 @@
 #include "archiver/ansi_code_page.h"
 #include "archiver/module_strings.h"
 #include "archiver/run_archiver.h"
-#include "tests/unlha_double/unlha_double_control.h"
+#include "unlha32/test_support/unlha_double/unlha_double_control.h"
 
 #include <gtest/gtest.h>
 #include <clocale>

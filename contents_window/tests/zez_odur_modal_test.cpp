@@ -6,7 +6,7 @@
 #include "archiver/module_strings.h"
 #include "unlha32/api/unlha32.h"
 #include "contents_window/zez_odur_dialog.h"
-#include "tests/unlha_double/unlha_double_control.h"
+#include "unlha32/test_support/unlha_double/unlha_double_control.h"
 
 #include <QApplication>
 #include <QListWidget>

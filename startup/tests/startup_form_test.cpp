@@ -3,7 +3,7 @@
 // error and the pack flow's file dialog reports that it cannot be shown.
 #include "archiver/module_strings.h"
 #include "startup/startup_form.h"
-#include "tests/unlha_double/unlha_double_control.h"
+#include "unlha32/test_support/unlha_double/unlha_double_control.h"
 
 #include <gtest/gtest.h>
 

@@ -13,31 +13,12 @@
 
 #include "unlha32/base/result.h"
 #include "unlha32/extract/extract_arguments.h"
+#include "unlha32/extract/extract_options.h"
+#include "unlha32/extract/overwrite_question.h"
 #include "unlha32/pipeline/command_output.h"
 #include "unlha32/pipeline/progress.h"
-#include "unlha32/extract/overwrite_question.h"
-#include "unlha32/platform/file_io.h"
-#include "unlha32/settings/library_settings.h"
-
-#include <cstdint>
-#include <functional>
-#include <optional>
 
 namespace unlha32 {
-
-// The user's settings for "E".
-struct ExtractOptions {
-    // An existing file: Ask goes to the OverwritePrompt; OverwriteIfNewer
-    // replaces it only when the member's time is later than the file's.
-    ExistingFileAction existingFiles = ExistingFileAction::Ask;
-    // false: every file and link goes straight into the target folder and
-    // folder entries make nothing.
-    bool keepFolders = true;
-    // The free bytes of the file system that holds the open folder given:
-    // the real one's, or what a test says (no test depends on the disk of
-    // the machine it runs on).
-    std::function<std::optional<std::uint64_t>(int folderFd)> freeBytes = FreeBytes;
-};
 
 // `arguments` in the caller's character set (file-system paths stay bytes;
 // member names are read as text). `progress`, when given, hears of the bytes

@@ -66,7 +66,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 MemberSelector::MemberSelector(std::vector<std::string> arguments)
     : arguments_(std::move(arguments)), exact_(arguments_.size(), false), used_(arguments_.size(), false) {}
 
-void MemberSelector::Observe(const SelectableMember &member) {
+ArgumentMatches MemberSelector::Observe(const SelectableMember &member) {
     for (std::size_t i = 0; i < arguments_.size(); ++i) {
         if (exact_[i]) continue;
         if (member.name == arguments_[i] || member.shown == arguments_[i] ||
@@ -74,30 +74,44 @@ void MemberSelector::Observe(const SelectableMember &member) {
             exact_[i] = true;
         }
     }
+    return MatchesOf(member);
 }
 
-bool MemberSelector::ArgumentSelects(std::size_t index, const SelectableMember &member) const {
+bool MemberSelector::SelectsAsName(std::size_t index, const SelectableMember &member) const {
     const std::string &argument = arguments_[index];
     std::string_view bare = WithoutDotSlash(argument);
-    if (exact_[index]) {
-        auto same = [&](std::string_view candidate) { return candidate == argument || candidate == bare; };
-        return AnyPrefix(member.name, same) || AnyPrefix(member.shown, same);
-    }
+    auto same = [&](std::string_view candidate) { return candidate == argument || candidate == bare; };
+    return AnyPrefix(member.name, same) || AnyPrefix(member.shown, same);
+}
+
+bool MemberSelector::SelectsAsPattern(std::size_t index, const SelectableMember &member) const {
+    std::string_view bare = WithoutDotSlash(arguments_[index]);
     auto matches = [&](std::string_view candidate) { return WildcardMatch(bare, candidate); };
     return AnyPrefix(member.name, matches) || AnyPrefix(member.shown, matches);
 }
 
-bool MemberSelector::Selects(const SelectableMember &member) {
+ArgumentMatches MemberSelector::MatchesOf(const SelectableMember &member) const {
+    ArgumentMatches matches;
+    for (std::size_t i = 0; i < arguments_.size(); ++i) {
+        matches.asName.push_back(SelectsAsName(i, member));
+        matches.asPattern.push_back(SelectsAsPattern(i, member));
+    }
+    return matches;
+}
+
+bool MemberSelector::Selects(const ArgumentMatches &matches) {
     if (arguments_.empty()) return true;
     bool selected = false;
     for (std::size_t i = 0; i < arguments_.size(); ++i) {
-        if (ArgumentSelects(i, member)) {
+        if (exact_[i] ? matches.asName[i] : matches.asPattern[i]) {
             used_[i] = true;
             selected = true;
         }
     }
     return selected;
 }
+
+bool MemberSelector::Selects(const SelectableMember &member) { return Selects(MatchesOf(member)); }
 
 std::vector<std::string> MemberSelector::Unused() const {
     std::vector<std::string> unused;

@@ -20,6 +20,15 @@ struct SelectableMember {
     std::string shown;
 };
 
+// How one member stands to each argument under both of its readings, found
+// before every member has been seen (which reading holds is known only then).
+struct ArgumentMatches {
+    std::vector<bool> asName;     // argument i selects the member, read as a name
+    std::vector<bool> asPattern;  // argument i selects the member, read as a pattern
+
+    friend auto operator<=>(const ArgumentMatches &, const ArgumentMatches &) = default;
+};
+
 // Decides for each member whether the arguments select it, and remembers
 // which arguments selected nothing.
 //
@@ -36,16 +45,25 @@ public:
 
     // Shows the selector one member of the archive before any Selects, so
     // that an argument equal to some member's name is read as that name.
-    // Show it every member, or the exact readings may be missed.
-    void Observe(const SelectableMember &member);
+    // Show it every member, or the exact readings may be missed. Returns how
+    // the member stands to the arguments, for Selects once all are seen.
+    ArgumentMatches Observe(const SelectableMember &member);
 
+    // Whether a member is selected: by its matches from Observe, or by the
+    // member itself. Either marks the arguments that selected it as used.
+    bool Selects(const ArgumentMatches &matches);
     bool Selects(const SelectableMember &member);
+
+    // True when no argument was given: every member is selected.
+    bool SelectsEverything() const { return arguments_.empty(); }
 
     // The arguments that selected no member so far.
     std::vector<std::string> Unused() const;
 
 private:
-    bool ArgumentSelects(std::size_t index, const SelectableMember &member) const;
+    bool SelectsAsName(std::size_t index, const SelectableMember &member) const;
+    bool SelectsAsPattern(std::size_t index, const SelectableMember &member) const;
+    ArgumentMatches MatchesOf(const SelectableMember &member) const;
 
     std::vector<std::string> arguments_;
     std::vector<bool> exact_;  // argument is some member's exact name

@@ -22,8 +22,6 @@
 #include <set>
 #include <memory>
 #include <optional>
-
-#include "unlha32/platform/file_time.h"
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +29,7 @@
 #include <vector>
 
 #include "unlha32/base/error.h"
+#include "unlha32/platform/file_time.h"
 #include "unlha32/platform/link_containment.h"
 #include "unlha32/platform/pending_file.h"
 #include "unlha32/platform/unique_fd.h"
@@ -56,13 +55,12 @@ public:
     // What sits at `components` now, links not followed. Nothing when a
     // folder on the way is missing; IoError when one is a link or a file.
     EntryKind Existing(const std::vector<std::string> &components) const;
-    // The modification time (Unix seconds) of the entry at `components`, the
-    // link itself when it is one; nothing when it cannot be read. Walked like
-    // Existing, so no link on the way is followed.
     // Whether the entry at `components` (not followed if a link) is the file
     // `identity` names: the same device and inode.
     bool IsFile(const std::vector<std::string> &components, const struct stat &identity) const;
-
+    // The modification time (Unix seconds) of the entry at `components`, the
+    // link itself when it is one; nothing when it cannot be read. Walked like
+    // Existing, so no link on the way is followed.
     std::optional<std::int64_t> ModificationTime(const std::vector<std::string> &components) const;
 
     // Creates the folders on the way (umask modes) and a temporary file in

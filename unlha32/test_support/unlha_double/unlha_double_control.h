@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/unlha_double/unlha_double.h"
+#include "unlha32/test_support/unlha_double/unlha_double.h"
 
 namespace tavnix::test {
 

@@ -1,4 +1,4 @@
-#include "tests/unlha_double/unlha_double.h"
+#include "unlha32/test_support/unlha_double/unlha_double.h"
 
 #include "unlha32/api/unlha32.h"
 #include "unlha32/test_support/multibyte.h"

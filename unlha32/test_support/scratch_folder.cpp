@@ -1,7 +1,6 @@
-#include "fuzz/fuzz_support.h"
+#include "unlha32/test_support/scratch_folder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,25 +9,25 @@
 #include <system_error>
 #include <vector>
 
-namespace tavnix_fuzz {
+namespace unlha32::test {
 
 namespace fs = std::filesystem;
 
 namespace {
 
 [[noreturn]] void Fail(const std::string &what) {
-    std::fprintf(stderr, "fuzz harness: %s\n", what.c_str());
+    std::fprintf(stderr, "scratch folder: %s\n", what.c_str());
     std::abort();
 }
 
 void RemoveScratch() {
     std::error_code ignored;
-    fs::remove_all(ScratchDir(), ignored);
+    fs::remove_all(ProcessScratchFolder(), ignored);
 }
 
 }  // namespace
 
-const std::string &ScratchDir() {
+const std::string &ProcessScratchFolder() {
     static const std::string dir = [] {
         const char *base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavnix-fuzz-XXXXXX";
@@ -40,18 +39,6 @@ const std::string &ScratchDir() {
     static const bool registered = [] { return std::atexit(RemoveScratch) == 0; }();
     (void)registered;
     return dir;
-}
-
-void WriteWholeFile(const std::string &path, const std::uint8_t *data, std::size_t size) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) Fail("cannot write " + path);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) Fail("cannot write " + path);
-        done += static_cast<std::size_t>(n);
-    }
-    close(fd);
 }
 
 void EmptyFolder(const std::string &path) {
@@ -69,7 +56,7 @@ void EmptyFolder(const std::string &path) {
     }
 }
 
-std::string ListFolder(const std::string &path) {
+std::string NamesIn(const std::string &path) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto &entry : fs::directory_iterator(path, ec)) names.push_back(entry.path().filename());
@@ -79,4 +66,4 @@ std::string ListFolder(const std::string &path) {
     return text;
 }
 
-}  // namespace tavnix_fuzz
+}  // namespace unlha32::test

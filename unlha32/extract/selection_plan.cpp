@@ -1,0 +1,63 @@
+#include "unlha32/extract/selection_plan.h"
+
+#include <map>
+#include <optional>
+
+#include "unlha32/base/error.h"
+#include "unlha32/extract/member_description.h"
+#include "unlha32/format/archive_reader.h"
+
+namespace unlha32 {
+
+namespace {
+
+std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+
+bool TakesSpace(const MemberHeader &header) { return !header.isDirectory && !header.linkTarget; }
+
+}  // namespace
+
+SelectionPlan::SelectionPlan(const std::string &archivePath, std::vector<std::string> arguments, LocaleText &locale)
+    : selector_(std::move(arguments)), everything_(selector_.SelectsEverything()) {
+    Walk(archivePath, locale);
+    Settle();
+}
+
+void SelectionPlan::Walk(const std::string &archivePath, LocaleText &locale) {
+    std::map<ArgumentMatches, std::uint32_t> known;
+    try {
+        ArchiveReader reader(archivePath);
+        while (std::optional<MemberHeader> header = reader.Next()) {
+            const std::uint64_t size = TakesSpace(*header) ? header->originalSize : 0;
+            if (everything_) {
+                declared_ = SaturatingSum(declared_, size);
+                continue;
+            }
+            ArgumentMatches matches = selector_.Observe(SelectableNamesOf(*header, locale));
+            auto [way, added] = known.try_emplace(std::move(matches), static_cast<std::uint32_t>(ways_.size()));
+            if (added) {
+                ways_.push_back(way->first);
+                wayBytes_.push_back(0);
+            }
+            wayOf_.push_back(way->second);
+            wayBytes_[way->second] = SaturatingSum(wayBytes_[way->second], size);
+        }
+    } catch (const Error &) {
+        // Said by the extraction, when it reaches the same place.
+    }
+}
+
+void SelectionPlan::Settle() {
+    for (std::size_t way = 0; way < ways_.size(); ++way) {
+        const bool selected = selector_.Selects(ways_[way]);
+        waySelected_.push_back(selected);
+        if (selected) declared_ = SaturatingSum(declared_, wayBytes_[way]);
+    }
+}
+
+bool SelectionPlan::Selects(std::size_t index) const {
+    if (everything_) return true;
+    return index < wayOf_.size() && waySelected_[wayOf_[index]];
+}
+
+}  // namespace unlha32
