@@ -4,11 +4,15 @@
 #include <optional>
 
 #include "unlha32/base/error.h"
+#include "unlha32/format/damage_line.h"
 #include "unlha32/format/member_names.h"
 
 namespace unlha32 {
 
 ExistingArchive::ExistingArchive(const std::string &path) : reader_(path) {
+    // "A" never rewrites what it cannot read whole: damage that members
+    // follow, or that lies after the end mark, is refused here.
+    reader_.ReadPastDamage([](const SkippedBytes &skipped) { throw CorruptArchive(DamageLine(skipped)); });
     while (std::optional<MemberHeader> header = reader_.Next()) {
         if (header->dataOffset + header->compressedSize > reader_.File().Size()) {
             throw CorruptArchive("書庫が途中で切れています (" + std::to_string(header->headerOffset) +

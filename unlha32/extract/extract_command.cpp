@@ -9,6 +9,7 @@
 #include "unlha32/extract/member_description.h"
 #include "unlha32/extract/selection_plan.h"
 #include "unlha32/format/archive_reader.h"
+#include "unlha32/format/damage_line.h"
 #include "unlha32/pipeline/worker_pool.h"
 #include "unlha32/platform/charset.h"
 #include "unlha32/platform/target_directory.h"
@@ -37,18 +38,28 @@ std::optional<std::string> SpaceRefusal(std::uint64_t needed, const TargetDirect
            std::to_string(*free) + " バイト)。何も展開していません。";
 }
 
-// Walks the headers again, handing each selected member to the extractor.
-// Returns what stopped the walk short, or "" at the archive's end.
-std::string ExtractSelected(ArchiveReader &reader, const SelectionPlan &plan, LocaleText &locale,
-                            Extractor &extractor) {
+// What the walk over the members came to.
+struct WalkEnd {
+    std::string failure;   // what stopped it short; empty at the archive's end
+    bool damaged = false;  // it read past damage
+};
+
+// Walks the headers again, handing each selected member to the extractor,
+// and what was passed over as damage to the output in its place.
+WalkEnd ExtractSelected(ArchiveReader &reader, const SelectionPlan &plan, LocaleText &locale, Extractor &extractor) {
+    WalkEnd end;
+    reader.ReadPastDamage([&](const SkippedBytes &skipped) {
+        end.damaged = true;
+        extractor.Say(DamageLine(skipped));
+    });
     try {
         for (std::size_t index = 0; std::optional<MemberHeader> header = reader.Next(); ++index) {
             if (plan.Selects(index)) extractor.Add(Describe(std::move(*header), locale));
         }
     } catch (const Error &e) {
-        return e.what();
+        end.failure = e.what();
     }
-    return {};
+    return end;
 }
 
 }  // namespace
@@ -76,13 +87,13 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
     progress.Begin(plan.DeclaredBytes(), locale.ToUtf8(arguments.archive), "展開");
     WorkerPool pool(WorkerPool::DefaultThreads());
     ExtractionTally tally(out);
-    std::string readFailure;
+    WalkEnd walk;
     bool cancelled = false;
     {
         // Member data comes from the very file whose headers are read.
         Extractor extractor(target, options, prompt, tally, ArchiveData{reader.File().Fd(), arguments.archive}, pool,
                             progress);
-        readFailure = ExtractSelected(reader, plan, locale, extractor);
+        walk = ExtractSelected(reader, plan, locale, extractor);
         extractor.Finish();
         cancelled = extractor.Cancelled();
     }
@@ -92,10 +103,10 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
         tally.Fail(e.what());
     }
     for (const std::string &unused : plan.Unused()) tally.Fail(unused + " : 書庫にこの名前のファイルはありません。");
-    if (!readFailure.empty()) out.Line("失敗: 書庫を最後まで読めません: " + readFailure);
+    if (!walk.failure.empty()) out.Line("失敗: 書庫を最後まで読めません: " + walk.failure);
     progress.End();
     out.Line((progress.Cancelled() ? std::string("中止しました。") : std::string()) + tally.Summary());
-    return tally.Outcome(!readFailure.empty(), cancelled);
+    return tally.Outcome(walk.damaged || !walk.failure.empty(), cancelled);
 }
 
 }  // namespace unlha32

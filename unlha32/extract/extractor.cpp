@@ -72,6 +72,14 @@ void Extractor::Add(std::unique_ptr<DescribedMember> member) {
     while (window_.ShouldSettle()) SettleFront();
 }
 
+void Extractor::Say(std::string line) {
+    Slot slot;
+    slot.report.notes.push_back(std::move(line));
+    slot.report.outcome = MemberOutcome::Left;
+    window_.Push(std::move(slot), {});
+    while (window_.ShouldSettle()) SettleFront();
+}
+
 void Extractor::Finish() {
     while (!window_.Empty()) SettleFront();
 }

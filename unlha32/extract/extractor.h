@@ -42,6 +42,10 @@ public:
     // the members before it that are due.
     void Add(std::unique_ptr<DescribedMember> member);
 
+    // A line for the output in its place among the members: said once the
+    // members before it are settled.
+    void Say(std::string line);
+
     // Waits for every member in work and settles them.
     void Finish();
 

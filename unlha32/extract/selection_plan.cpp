@@ -27,6 +27,8 @@ void SelectionPlan::Walk(const std::string &archivePath, LocaleText &locale) {
     std::map<ArgumentMatches, std::uint32_t> known;
     try {
         ArchiveReader reader(archivePath);
+        // The same walk as the extraction's, which says what it passed over.
+        reader.ReadPastDamage([](const SkippedBytes &) {});
         while (std::optional<MemberHeader> header = reader.Next()) {
             const std::uint64_t size = TakesSpace(*header) ? header->originalSize : 0;
             if (everything_) {

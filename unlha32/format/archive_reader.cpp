@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kScanBlock = 64 * 1024;
 // Bytes of a header that a quick look needs: the method ID and the level.
 constexpr std::size_t kProbe = 22;
+// What some writers pad an archive with after its end mark (MS-DOS's end of
+// text).
+constexpr std::uint8_t kPaddingByte = 0x1A;
 
 // A cheap look at a possible header before parsing it in full.
 bool Plausible(const std::uint8_t *p) {
@@ -44,6 +47,13 @@ std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
 
     const std::optional<std::uint64_t> first = ScanForHeader(0);
     if (!first) throw CorruptArchive("「" + file_.Path() + "」は LHA書庫ではありません");
+    // No program starts with an end mark or a dash where a method ID would
+    // be: those bytes are the first header, damaged.
+    const bool program = head[0] == 'M' && head[1] == 'Z';
+    if (skipped_ && got == kProbe && !program && (head[0] == 0 || (head[2] == '-' && head[6] == '-'))) {
+        skipped_(SkippedBytes{0, *first, "書庫「" + file_.Path() + "」の先頭のヘッダーが壊れています", std::nullopt});
+        return first;
+    }
     if (!StubWithOwnMemberBefore(*first)) return first;
     // The Amiga and DOS stubs keep their usage text as a member between
     // the program and the archive: the archive is the one after it.
@@ -89,37 +99,117 @@ bool ArchiveReader::StubWithOwnMemberBefore(std::uint64_t offset) {
     return false;
 }
 
+bool ArchiveReader::SoundHeaderOrEndAt(std::uint64_t offset) const {
+    if (offset == file_.Size()) return true;
+    std::uint8_t first = 0;
+    if (file_.ReadAt(offset, &first, 1) == 1 && first == 0) return true;
+    return SaneCandidate(file_, offset);
+}
+
+bool ArchiveReader::ZeroedHeaderAt(std::uint64_t offset) const {
+    std::uint8_t head[kProbe] = {};
+    if (file_.ReadAt(offset, head, kProbe) != kProbe) return false;
+    return std::all_of(std::begin(head), std::end(head), [](std::uint8_t b) { return b == 0; });
+}
+
+bool ArchiveReader::OnlyPaddingFrom(std::uint64_t offset) const {
+    std::vector<std::uint8_t> block(kScanBlock);
+    for (std::uint64_t base = offset; base < file_.Size(); base += kScanBlock) {
+        const std::size_t n = file_.ReadAt(base, block.data(), block.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (block[i] != 0 && block[i] != kPaddingByte) return false;
+        }
+        if (n < block.size()) break;
+    }
+    return true;
+}
+
+bool ArchiveReader::Recover(std::uint64_t at, const std::string &reason) {
+    // A header whose own sizes still lead to a sound header: it alone is lost.
+    try {
+        MemberHeader damaged = ParseHeaderAt(file_, at, HeaderChecks::SkipChecksum);
+        const std::uint64_t size = file_.Size();
+        if (damaged.dataOffset <= size && damaged.compressedSize <= size - damaged.dataOffset) {
+            const std::uint64_t end = damaged.dataOffset + damaged.compressedSize;
+            if (end > at && SoundHeaderOrEndAt(end)) {
+                skipped_(SkippedBytes{at, end, reason, std::move(damaged)});
+                position_ = end;
+                return true;
+            }
+        }
+    } catch (const CorruptArchive &) {
+        // Not even its fields fit: looked for below.
+    }
+    // Else the next sound header, from the start of the last member's data:
+    // bytes lost from the middle of an archive move the headers after them
+    // into the stretch that member declared as its own.
+    const std::uint64_t from = lastDataOffset_.value_or(at + 1);
+    std::optional<std::uint64_t> found = ScanForHeader(from);
+    if (found && *found == at) found = ScanForHeader(at + 1);
+    if (!found) return false;
+    skipped_(SkippedBytes{at, *found, reason, std::nullopt});
+    position_ = *found;
+    return true;
+}
+
 std::optional<MemberHeader> ArchiveReader::Next() {
     if (!cutShort_.empty()) {
         const std::string message = std::move(cutShort_);
         cutShort_.clear();
-        throw ArchiveCutShort(message);
-    }
-    if (finished_) return std::nullopt;
-    // Until this header is read whole, an error ends the walk: what follows
-    // a broken header cannot be found.
-    finished_ = true;
-    if (!started_) {
-        started_ = true;
-        const auto first = FindFirstHeader();
-        if (!first) return std::nullopt;
-        position_ = *first;
-    }
-    std::optional<MemberHeader> next = ParseHeaderOrEnd(file_, position_);
-    if (!next) return std::nullopt;
-    MemberHeader &header = *next;
-    const std::uint64_t size = file_.Size();
-    if (header.dataOffset <= size && header.compressedSize <= size - header.dataOffset) {
-        position_ = header.dataOffset + header.compressedSize;
-        finished_ = false;
+        finished_ = true;
+        if (!skipped_ || !Recover(position_, message)) throw ArchiveCutShort(message);
     } else {
-        // The data is cut short: the member is still given (what can be read
-        // of it is), and the next call says where the archive ends early.
-        cutShort_ = "書庫「" + file_.Path() + "」が途中で切れています: " + std::to_string(header.dataOffset) + " バイト目からのメンバーのデータ (" +
-                    std::to_string(header.compressedSize) + " バイト) の途中、" + std::to_string(size) +
-                    " バイトで書庫が終わっています。これより後のメンバーは読めません";
+        if (finished_) return std::nullopt;
+        if (!started_) {
+            // Until the first header is read whole, an error ends the walk.
+            started_ = true;
+            finished_ = true;
+            const auto first = FindFirstHeader();
+            if (!first) return std::nullopt;
+            position_ = *first;
+        }
     }
-    return next;
+    // Until this header is read whole, an error ends the walk: what follows
+    // a broken header cannot be found, unless the walk reads past damage.
+    finished_ = true;
+    while (true) {
+        std::optional<MemberHeader> next;
+        try {
+            next = ParseHeaderOrEnd(file_, position_);
+        } catch (const CorruptArchive &e) {
+            if (!skipped_ || !Recover(position_, e.what())) throw;
+            continue;
+        }
+        if (!next) {
+            // An end mark with more than padding after it may be a header
+            // that was zeroed: read past when members follow. Bytes a writer
+            // or a user put after the end (a signature, notes) are no damage;
+            // a whole header of zeros before them is.
+            if (skipped_ && position_ < file_.Size() && !OnlyPaddingFrom(position_)) {
+                const std::string reason = "書庫「" + file_.Path() + "」の " + std::to_string(position_) +
+                                           " バイト目: 終わりの印の後にまだデータがあります";
+                if (Recover(position_, reason)) continue;
+                if (ZeroedHeaderAt(position_)) skipped_(SkippedBytes{position_, std::nullopt, reason, std::nullopt});
+            }
+            return std::nullopt;
+        }
+        MemberHeader &header = *next;
+        lastDataOffset_ = header.dataOffset;
+        const std::uint64_t size = file_.Size();
+        if (header.dataOffset <= size && header.compressedSize <= size - header.dataOffset) {
+            position_ = header.dataOffset + header.compressedSize;
+            finished_ = false;
+        } else {
+            // The data is cut short: the member is still given (what can be read
+            // of it is), and the next call says where the archive ends early.
+            finished_ = false;
+            position_ = header.dataOffset;
+            cutShort_ = "書庫「" + file_.Path() + "」が途中で切れています: " + std::to_string(header.dataOffset) +
+                        " バイト目からのメンバーのデータ (" + std::to_string(header.compressedSize) + " バイト) の途中、" +
+                        std::to_string(size) + " バイトで書庫が終わっています。これより後のメンバーは読めません";
+        }
+        return next;
+    }
 }
 
 }  // namespace unlha32

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,19 @@
 #include "unlha32/format/member_header.h"
 
 namespace unlha32 {
+
+// What a walk that reads past damage passed over. The header expected at
+// `at` could not be read, for `reason`; the walk goes on with the header at
+// `resumeAt`, which may lie before `at` when damage cut the data of the
+// member before it, or nowhere when nothing readable follows. When the
+// damaged header's own sizes still led to a sound header, `member` is what
+// could be read of it, unchecked.
+struct SkippedBytes {
+    std::uint64_t at = 0;
+    std::optional<std::uint64_t> resumeAt;
+    std::string reason;
+    std::optional<MemberHeader> member;
+};
 
 class ArchiveReader {
 public:
@@ -24,6 +38,13 @@ public:
     // After an error, the walk is over: later calls give std::nullopt.
     std::optional<MemberHeader> Next();
 
+    // From now on, a header that cannot be trusted no longer ends the walk
+    // when a sound header follows it somewhere: the walk goes on from there
+    // and `skipped` hears what was passed over, before the member after it
+    // is returned. Only where no sound header follows does Next throw as
+    // above. An archive without damage is read exactly as without this.
+    void ReadPastDamage(std::function<void(const SkippedBytes &)> skipped) { skipped_ = std::move(skipped); }
+
     const ArchiveFile &File() const { return file_; }
 
 private:
@@ -33,12 +54,25 @@ private:
     // True when the bytes before `offset` hold the text of a self-extracting
     // program that carries a member of its own before the archive.
     bool StubWithOwnMemberBefore(std::uint64_t offset);
+    // Finds where the walk goes on after the header at `at` could not be
+    // read; false when nothing sound follows.
+    bool Recover(std::uint64_t at, const std::string &reason);
+    // A header that parses and whose data lies inside the file, or the end.
+    bool SoundHeaderOrEndAt(std::uint64_t offset) const;
+    // The smallest header's bytes, all zero, at `offset`.
+    bool ZeroedHeaderAt(std::uint64_t offset) const;
+    // Nothing but end marks and padding (0x00, 0x1A) from `offset` on.
+    bool OnlyPaddingFrom(std::uint64_t offset) const;
 
     ArchiveFile file_;
     std::uint64_t position_ = 0;
+    // Where the last member returned began its data: a header that damage
+    // moved may lie inside what that member declared as its own.
+    std::optional<std::uint64_t> lastDataOffset_;
     bool started_ = false;
     bool finished_ = false;
     std::string cutShort_;  // said by the next call: the last member's data is cut
+    std::function<void(const SkippedBytes &)> skipped_;
 };
 
 }  // namespace unlha32

@@ -134,7 +134,7 @@ void Finish(Parsed &parsed) {
     TakeTime(parsed);
 }
 
-MemberHeader ParseHeader(HeaderBytes &bytes);
+MemberHeader ParseHeader(HeaderBytes &bytes, HeaderChecks checks);
 
 void ReadCommonFields(const std::uint8_t *p, MemberHeader &h) {
     h.method.assign(reinterpret_cast<const char *>(p + 2), 5);
@@ -143,11 +143,11 @@ void ReadCommonFields(const std::uint8_t *p, MemberHeader &h) {
     h.level = p[20];
 }
 
-Parsed ParseLevel0(HeaderBytes &bytes) {
+Parsed ParseLevel0(HeaderBytes &bytes, HeaderChecks checks) {
     Parsed out;
     const std::size_t size = static_cast<std::size_t>(bytes.Need(22)[0]) + 2;
     if (size < 24) bytes.Fail("ヘッダーの大きさ " + std::to_string(size) + " が小さすぎます");
-    CheckChecksum(bytes, size);
+    if (checks == HeaderChecks::All) CheckChecksum(bytes, size);
     const std::uint8_t *p = bytes.Need(size);
     MemberHeader &h = out.header;
     ReadCommonFields(p, h);
@@ -175,11 +175,11 @@ Parsed ParseLevel0(HeaderBytes &bytes) {
     return out;
 }
 
-Parsed ParseLevel1(HeaderBytes &bytes) {
+Parsed ParseLevel1(HeaderBytes &bytes, HeaderChecks checks) {
     Parsed out;
     const std::size_t size = static_cast<std::size_t>(bytes.Need(22)[0]) + 2;
     if (size < 27) bytes.Fail("ヘッダーの大きさ " + std::to_string(size) + " が小さすぎます");
-    CheckChecksum(bytes, size);
+    if (checks == HeaderChecks::All) CheckChecksum(bytes, size);
     const std::uint8_t *p = bytes.Need(size);
     MemberHeader &h = out.header;
     ReadCommonFields(p, h);
@@ -193,7 +193,7 @@ Parsed ParseLevel1(HeaderBytes &bytes) {
     const std::uint16_t firstSize = le::Read16(p + 25 + n);
 
     out.ext = ReadExtendedHeaders(bytes, size, firstSize, 2, kMaxHeaderSize);
-    CheckHeaderCrc(bytes, out.ext, out.ext.end);
+    if (checks == HeaderChecks::All) CheckHeaderCrc(bytes, out.ext, out.ext.end);
     // The size field of level 1 counts the extended headers with the data.
     std::uint64_t packed = out.ext.compressedSize.value_or(h.compressedSize);
     if (out.ext.totalSize > packed) {
@@ -206,7 +206,7 @@ Parsed ParseLevel1(HeaderBytes &bytes) {
     return out;
 }
 
-Parsed ParseLevel2Or3(HeaderBytes &bytes, int level) {
+Parsed ParseLevel2Or3(HeaderBytes &bytes, int level, HeaderChecks checks) {
     Parsed out;
     MemberHeader &h = out.header;
     std::size_t size;
@@ -247,7 +247,7 @@ Parsed ParseLevel2Or3(HeaderBytes &bytes, int level) {
     } else {
         out.ext = ReadExtendedHeaders(bytes, chainStart, firstSize, 4, size);
     }
-    CheckHeaderCrc(bytes, out.ext, size);
+    if (checks == HeaderChecks::All) CheckHeaderCrc(bytes, out.ext, size);
     if (out.ext.compressedSize) h.compressedSize = *out.ext.compressedSize;
     if (out.ext.originalSize) h.originalSize = *out.ext.originalSize;
     h.dataOffset = bytes.Start() + size;
@@ -263,20 +263,20 @@ bool LooksLikeMethodId(const std::uint8_t *id) {
     return id[1] == 'p' && id[2] == 'm' && id[3] != 's';
 }
 
-MemberHeader ParseHeaderAt(const ArchiveFile &file, std::uint64_t offset) {
+MemberHeader ParseHeaderAt(const ArchiveFile &file, std::uint64_t offset, HeaderChecks checks) {
     HeaderBytes bytes(file, offset, kMaxLevel3HeaderSize);
-    return ParseHeader(bytes);
+    return ParseHeader(bytes, checks);
 }
 
 std::optional<MemberHeader> ParseHeaderOrEnd(const ArchiveFile &file, std::uint64_t offset) {
     HeaderBytes bytes(file, offset, kMaxLevel3HeaderSize);
     if (bytes.Remaining() == 0 || bytes.Need(1)[0] == 0) return std::nullopt;
-    return ParseHeader(bytes);
+    return ParseHeader(bytes, HeaderChecks::All);
 }
 
 namespace {
 
-MemberHeader ParseHeader(HeaderBytes &bytes) {
+MemberHeader ParseHeader(HeaderBytes &bytes, HeaderChecks checks) {
     const std::uint64_t offset = bytes.Start();
     const std::uint8_t *p = bytes.Need(22);
     if (p[2] != '-' || p[6] != '-') bytes.Fail("圧縮法の欄が「-lh5-」のような形ではありません");
@@ -284,14 +284,14 @@ MemberHeader ParseHeader(HeaderBytes &bytes) {
     Parsed parsed;
     switch (level) {
     case 0:
-        parsed = ParseLevel0(bytes);
+        parsed = ParseLevel0(bytes, checks);
         break;
     case 1:
-        parsed = ParseLevel1(bytes);
+        parsed = ParseLevel1(bytes, checks);
         break;
     case 2:
     case 3:
-        parsed = ParseLevel2Or3(bytes, level);
+        parsed = ParseLevel2Or3(bytes, level, checks);
         break;
     default:
         bytes.Fail("ヘッダーレベル " + std::to_string(level) + " は LHA にありません");

@@ -18,10 +18,15 @@ inline constexpr std::size_t kMaxLevel3HeaderSize = 1024 * 1024;
 // True when the five bytes look like a method ID: "-l??-", "-lz?-", "-pm?-".
 bool LooksLikeMethodId(const std::uint8_t *id);
 
+// What a parse checks: everything, or only that the fields fit together,
+// leaving out the header's checksum or CRC (to learn where a header whose
+// bytes were damaged would have ended).
+enum class HeaderChecks { All, SkipChecksum };
+
 // Parses the header at `offset`, checking its checksum or header CRC. The
 // member's data is not read. Throws CorruptArchive with the offset and what
 // is wrong.
-MemberHeader ParseHeaderAt(const ArchiveFile &file, std::uint64_t offset);
+MemberHeader ParseHeaderAt(const ArchiveFile &file, std::uint64_t offset, HeaderChecks checks = HeaderChecks::All);
 
 // As ParseHeaderAt, but std::nullopt at the end of the archive: at the end of
 // the file or at a 0 byte where the header would start.

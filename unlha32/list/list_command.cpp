@@ -10,6 +10,7 @@
 #include "unlha32/base/printable_text.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/archive_reader.h"
+#include "unlha32/format/damage_line.h"
 #include "unlha32/format/member_names.h"
 
 namespace unlha32 {
@@ -106,6 +107,10 @@ Result ListArchive(const std::string &archivePath, CommandOutput &out) {
     ListTotals totals;
     std::string failure;
     Result result = Result::kSuccess;
+    // Said after the totals, so that the rows between the separators stay
+    // members only.
+    std::vector<std::string> damage;
+    reader.ReadPastDamage([&](const SkippedBytes &skipped) { damage.push_back(DamageLine(skipped)); });
     try {
         while (std::optional<MemberHeader> header = reader.Next()) {
             ListedMember member;
@@ -128,6 +133,8 @@ Result ListArchive(const std::string &archivePath, CommandOutput &out) {
     }
     out.Line(ListSeparatorLine());
     out.Line(ListTotalsLine(totals));
+    for (const std::string &line : damage) out.Line(line);
+    if (!damage.empty()) result = Worse(result, Result::kDamaged);
     if (!failure.empty()) {
         out.Line("エラー: " + failure);
     }

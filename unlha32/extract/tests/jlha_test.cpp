@@ -86,7 +86,8 @@ namespace unlha32 {
 namespace {
 
 // Random damage to a real archive: "E" never crashes or hangs, never writes
-// outside its target, and says what failed whenever it fails.
+// outside its target, and says what failed or what it read past whenever
+// it does not succeed.
 TEST(DamagedArchives, FailCleanlyAndStayInside) {
     if (!test::HaveProgram("jlha")) GTEST_SKIP() << "jlha is not installed (./run setup installs it)";
     test::LocaleGuard utf8("C.UTF-8");
@@ -118,7 +119,8 @@ TEST(DamagedArchives, FailCleanlyAndStayInside) {
             EXPECT_TRUE(entry == "x.lzh" || entry.rfind("t/", 0) == 0) << "round " << round << ": " << entry;
         }
         if (r.result != 0) {
-            EXPECT_TRUE(r.output.find("失敗") != std::string::npos || r.output.find("エラー") != std::string::npos)
+            EXPECT_TRUE(r.output.find("失敗") != std::string::npos || r.output.find("エラー") != std::string::npos ||
+                        r.output.find("損傷: ") != std::string::npos)
                 << "round " << round << "\n" << r.output;
         }
         test::Run("L " + box + "/x.lzh");  // must not crash either
