@@ -1,7 +1,6 @@
 #include "unlha32/format/archive_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -11,46 +10,31 @@
 namespace unlha32 {
 namespace {
 
-constexpr std::size_t kScanBlock = 64 * 1024;
 // Bytes of a header that a quick look needs: the method ID and the level.
 constexpr std::size_t kProbe = 22;
-// What some writers pad an archive with after its end mark (MS-DOS's end of
-// text).
-constexpr std::uint8_t kPaddingByte = 0x1A;
-
-// A cheap look at a possible header before parsing it in full.
-bool Plausible(const std::uint8_t *p) {
-    return LooksLikeMethodId(p + 2) && p[20] <= 3;
-}
-
-// A header found by scanning must also have its data inside the file: inside
-// a program, the bytes that look like a header by chance rarely do.
-bool SaneCandidate(const ArchiveFile &file, std::uint64_t offset) {
-    try {
-        const MemberHeader h = ParseHeaderAt(file, offset);
-        return h.dataOffset <= file.Size() && h.compressedSize <= file.Size() - h.dataOffset;
-    } catch (const CorruptArchive &) {
-        return false;
-    }
-}
+// The method ID's place: five bytes, a dash at each end.
+constexpr std::size_t kMethodIdOffset = 2;
+constexpr std::size_t kMethodIdLastDash = kMethodIdOffset + 4;
+// What looks for a program's text reads at a time.
+constexpr std::size_t kLookBlock = 64 * 1024;
 
 }  // namespace
 
-ArchiveReader::ArchiveReader(const std::string &path) : file_(path) {}
+ArchiveReader::ArchiveReader(const std::string &path) : file_(path), scanner_(file_) {}
 
 std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
     const std::uint64_t size = file_.Size();
     std::uint8_t head[kProbe] = {};
     const std::size_t got = file_.ReadAt(0, head, kProbe);
-    if (got == kProbe && LooksLikeMethodId(head + 2)) return 0;  // a plain archive: parse errors are real errors
+    if (got == kProbe && LooksLikeMethodId(head + kMethodIdOffset)) return 0;  // a plain archive: parse errors are real errors
     if (size == 1 && head[0] == 0) return std::nullopt;  // only the end mark: no members
 
-    const std::optional<std::uint64_t> first = ScanForHeader(0);
+    const std::optional<std::uint64_t> first = scanner_.FindFrom(0);
     if (!first) throw CorruptArchive("「" + file_.Path() + "」は LHA書庫ではありません");
     // No program starts with an end mark or a dash where a method ID would
     // be: those bytes are the first header, damaged.
     const bool program = head[0] == 'M' && head[1] == 'Z';
-    if (skipped_ && got == kProbe && !program && (head[0] == 0 || (head[2] == '-' && head[6] == '-'))) {
+    if (skipped_ && got == kProbe && !program && (head[0] == 0 || (head[kMethodIdOffset] == '-' && head[kMethodIdLastDash] == '-'))) {
         skipped_(SkippedBytes{0, *first, "書庫「" + file_.Path() + "」の先頭のヘッダーが壊れています", std::nullopt});
         return first;
     }
@@ -58,36 +42,15 @@ std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
     // The Amiga and DOS stubs keep their usage text as a member between
     // the program and the archive: the archive is the one after it.
     const MemberHeader own = ParseHeaderAt(file_, *first);
-    const std::optional<std::uint64_t> real = ScanForHeader(own.dataOffset + own.compressedSize);
+    const std::optional<std::uint64_t> real = scanner_.FindFrom(own.dataOffset + own.compressedSize);
     return real ? real : first;
-}
-
-std::optional<std::uint64_t> ArchiveReader::ScanForHeader(std::uint64_t from) {
-    const std::uint64_t size = file_.Size();
-    std::vector<std::uint8_t> block(kScanBlock + kProbe);
-    for (std::uint64_t base = from; base < size; base += kScanBlock) {
-        const std::size_t n = file_.ReadAt(base, block.data(), block.size());
-        if (n < kProbe) break;
-        const std::size_t last = std::min(kScanBlock, n - kProbe + 1);
-        for (std::size_t i = 0; i < last;) {
-            // The method ID starts at offset 2 of a header: look for its '-'.
-            const void *dash = std::memchr(block.data() + i + 2, '-', last - i);
-            if (dash == nullptr) break;
-            const std::size_t at = static_cast<const std::uint8_t *>(dash) - block.data() - 2;
-            if (at >= last) break;
-            const std::uint64_t offset = base + at;
-            if (offset != 0 && Plausible(block.data() + at) && SaneCandidate(file_, offset)) return offset;
-            i = at + 1;
-        }
-    }
-    return std::nullopt;
 }
 
 bool ArchiveReader::StubWithOwnMemberBefore(std::uint64_t offset) {
     static constexpr std::string_view kTexts[] = {"LhASFX V1.2,", "LHA-SFX"};
     constexpr std::size_t kOverlap = 16;  // longer than any text, so none is missed at a block's edge
-    std::vector<std::uint8_t> block(kScanBlock + kOverlap);
-    for (std::uint64_t base = 0; base < offset; base += kScanBlock) {
+    std::vector<std::uint8_t> block(kLookBlock + kOverlap);
+    for (std::uint64_t base = 0; base < offset; base += kLookBlock) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), offset - base));
         const std::size_t n = file_.ReadAt(base, block.data(), want);
         const std::string_view bytes(reinterpret_cast<const char *>(block.data()), n);
@@ -99,53 +62,25 @@ bool ArchiveReader::StubWithOwnMemberBefore(std::uint64_t offset) {
     return false;
 }
 
-bool ArchiveReader::SoundHeaderOrEndAt(std::uint64_t offset) const {
-    if (offset == file_.Size()) return true;
-    std::uint8_t first = 0;
-    if (file_.ReadAt(offset, &first, 1) == 1 && first == 0) return true;
-    return SaneCandidate(file_, offset);
-}
-
-bool ArchiveReader::ZeroedHeaderAt(std::uint64_t offset) const {
-    std::uint8_t head[kProbe] = {};
-    if (file_.ReadAt(offset, head, kProbe) != kProbe) return false;
-    return std::all_of(std::begin(head), std::end(head), [](std::uint8_t b) { return b == 0; });
-}
-
-bool ArchiveReader::OnlyPaddingFrom(std::uint64_t offset) const {
-    std::vector<std::uint8_t> block(kScanBlock);
-    for (std::uint64_t base = offset; base < file_.Size(); base += kScanBlock) {
-        const std::size_t n = file_.ReadAt(base, block.data(), block.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            if (block[i] != 0 && block[i] != kPaddingByte) return false;
-        }
-        if (n < block.size()) break;
-    }
-    return true;
-}
-
 bool ArchiveReader::Recover(std::uint64_t at, const std::string &reason) {
     // A header whose own sizes still lead to a sound header: it alone is lost.
-    try {
-        MemberHeader damaged = ParseHeaderAt(file_, at, HeaderChecks::SkipChecksum);
+    if (std::optional<MemberHeader> damaged = scanner_.ParseAt(at, HeaderChecks::SkipChecksum)) {
         const std::uint64_t size = file_.Size();
-        if (damaged.dataOffset <= size && damaged.compressedSize <= size - damaged.dataOffset) {
-            const std::uint64_t end = damaged.dataOffset + damaged.compressedSize;
-            if (end > at && SoundHeaderOrEndAt(end)) {
-                skipped_(SkippedBytes{at, end, reason, std::move(damaged)});
+        if (damaged->dataOffset <= size && damaged->compressedSize <= size - damaged->dataOffset) {
+            const std::uint64_t end = damaged->dataOffset + damaged->compressedSize;
+            if (end > at && scanner_.SoundHeaderOrEndAt(end)) {
+                skipped_(SkippedBytes{at, end, reason, std::move(*damaged)});
                 position_ = end;
                 return true;
             }
         }
-    } catch (const CorruptArchive &) {
-        // Not even its fields fit: looked for below.
     }
     // Else the next sound header, from the start of the last member's data:
     // bytes lost from the middle of an archive move the headers after them
     // into the stretch that member declared as its own.
     const std::uint64_t from = lastDataOffset_.value_or(at + 1);
-    std::optional<std::uint64_t> found = ScanForHeader(from);
-    if (found && *found == at) found = ScanForHeader(at + 1);
+    std::optional<std::uint64_t> found = scanner_.FindFrom(from);
+    if (found && *found == at) found = scanner_.FindFrom(at + 1);
     if (!found) return false;
     skipped_(SkippedBytes{at, *found, reason, std::nullopt});
     position_ = *found;
@@ -185,11 +120,11 @@ std::optional<MemberHeader> ArchiveReader::Next() {
             // that was zeroed: read past when members follow. Bytes a writer
             // or a user put after the end (a signature, notes) are no damage;
             // a whole header of zeros before them is.
-            if (skipped_ && position_ < file_.Size() && !OnlyPaddingFrom(position_)) {
+            if (skipped_ && position_ < file_.Size() && !scanner_.OnlyPaddingFrom(position_)) {
                 const std::string reason = "書庫「" + file_.Path() + "」の " + std::to_string(position_) +
                                            " バイト目: 終わりの印の後にまだデータがあります";
                 if (Recover(position_, reason)) continue;
-                if (ZeroedHeaderAt(position_)) skipped_(SkippedBytes{position_, std::nullopt, reason, std::nullopt});
+                if (scanner_.ZeroedHeaderAt(position_)) skipped_(SkippedBytes{position_, std::nullopt, reason, std::nullopt});
             }
             return std::nullopt;
         }

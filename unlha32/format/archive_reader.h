@@ -7,6 +7,7 @@
 #include <string>
 
 #include "unlha32/format/archive_file.h"
+#include "unlha32/format/header_scanner.h"
 #include "unlha32/format/member_header.h"
 
 namespace unlha32 {
@@ -49,22 +50,15 @@ public:
 
 private:
     std::optional<std::uint64_t> FindFirstHeader();
-    // The first sound header at or after `from`, found by scanning.
-    std::optional<std::uint64_t> ScanForHeader(std::uint64_t from);
     // True when the bytes before `offset` hold the text of a self-extracting
     // program that carries a member of its own before the archive.
     bool StubWithOwnMemberBefore(std::uint64_t offset);
     // Finds where the walk goes on after the header at `at` could not be
     // read; false when nothing sound follows.
     bool Recover(std::uint64_t at, const std::string &reason);
-    // A header that parses and whose data lies inside the file, or the end.
-    bool SoundHeaderOrEndAt(std::uint64_t offset) const;
-    // The smallest header's bytes, all zero, at `offset`.
-    bool ZeroedHeaderAt(std::uint64_t offset) const;
-    // Nothing but end marks and padding (0x00, 0x1A) from `offset` on.
-    bool OnlyPaddingFrom(std::uint64_t offset) const;
 
     ArchiveFile file_;
+    HeaderScanner scanner_;  // where the walk must look for a header
     std::uint64_t position_ = 0;
     // Where the last member returned began its data: a header that damage
     // moved may lie inside what that member declared as its own.

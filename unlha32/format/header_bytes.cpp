@@ -16,7 +16,16 @@ constexpr std::size_t kFirstRead = 512;
 HeaderBytes::HeaderBytes(const ArchiveFile &file, std::uint64_t start, std::size_t cap)
     : file_(file), start_(start), remaining_(start < file.Size() ? file.Size() - start : 0), cap_(cap) {}
 
+HeaderBytes::HeaderBytes(const ArchiveFile &file, std::uint64_t start, std::span<const std::uint8_t> bytes)
+    : file_(file), start_(start), remaining_(start < file.Size() ? file.Size() - start : 0), cap_(bytes.size()),
+      given_(bytes), onlyGiven_(true) {}
+
 const std::uint8_t *HeaderBytes::Need(std::size_t n) {
+    if (onlyGiven_) {
+        if (n > remaining_) Fail("ヘッダーがファイルの終わりで切れています");
+        if (n > given_.size()) Fail("ヘッダーが読んだ範囲に収まりません");
+        return given_.data();
+    }
     if (n <= buffer_.size()) return buffer_.data();
     if (n > cap_) Fail("ヘッダーの大きさ " + std::to_string(n) + " バイトは大きすぎます");
     if (n > remaining_) Fail("ヘッダーがファイルの終わりで切れています");

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace unlha32 {
 class HeaderBytes {
 public:
     HeaderBytes(const ArchiveFile &file, std::uint64_t start, std::size_t cap);
+    // Over bytes already read from `start` on, and no further: a header that
+    // does not fit in them fails. A scan looks at every candidate so, with
+    // no read of its own.
+    HeaderBytes(const ArchiveFile &file, std::uint64_t start, std::span<const std::uint8_t> bytes);
 
     // The first `n` bytes of the header. The pointer is valid until the next
     // call. Throws CorruptArchive when they would run past the end of the file
@@ -34,6 +39,8 @@ private:
     std::uint64_t remaining_;
     std::size_t cap_;
     std::vector<std::uint8_t> buffer_;
+    std::span<const std::uint8_t> given_;  // the bytes already read, when given
+    bool onlyGiven_ = false;
 };
 
 }  // namespace unlha32

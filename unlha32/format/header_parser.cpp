@@ -268,6 +268,12 @@ MemberHeader ParseHeaderAt(const ArchiveFile &file, std::uint64_t offset, Header
     return ParseHeader(bytes, checks);
 }
 
+MemberHeader ParseHeaderIn(const ArchiveFile &file, std::uint64_t offset, std::span<const std::uint8_t> bytes,
+                           HeaderChecks checks) {
+    HeaderBytes header(file, offset, bytes);
+    return ParseHeader(header, checks);
+}
+
 std::optional<MemberHeader> ParseHeaderOrEnd(const ArchiveFile &file, std::uint64_t offset) {
     HeaderBytes bytes(file, offset, kMaxLevel3HeaderSize);
     if (bytes.Remaining() == 0 || bytes.Need(1)[0] == 0) return std::nullopt;

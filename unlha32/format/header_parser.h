@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "unlha32/format/archive_file.h"
 #include "unlha32/format/member_header.h"
@@ -27,6 +28,11 @@ enum class HeaderChecks { All, SkipChecksum };
 // member's data is not read. Throws CorruptArchive with the offset and what
 // is wrong.
 MemberHeader ParseHeaderAt(const ArchiveFile &file, std::uint64_t offset, HeaderChecks checks = HeaderChecks::All);
+
+// As ParseHeaderAt, over `bytes` already read from `offset` on: a header
+// that does not fit in them fails.
+MemberHeader ParseHeaderIn(const ArchiveFile &file, std::uint64_t offset, std::span<const std::uint8_t> bytes,
+                           HeaderChecks checks);
 
 // As ParseHeaderAt, but std::nullopt at the end of the archive: at the end of
 // the file or at a 0 byte where the header would start.

@@ -1,0 +1,112 @@
+#include "unlha32/format/header_scanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "unlha32/base/error.h"
+
+namespace unlha32 {
+namespace {
+
+// How much the window takes per read: large beside the whole header it
+// must hold past every candidate, so that each read moves the scan far.
+constexpr std::size_t kWindowSize = 1024 * 1024 + kMaxHeaderSize;
+// Bytes of a header that a quick look needs: the method ID and the level.
+constexpr std::size_t kProbe = 22;
+// What some writers pad an archive with after its end mark (MS-DOS's end of
+// text).
+constexpr std::uint8_t kPaddingByte = 0x1A;
+constexpr std::size_t kMethodIdOffset = 2;
+constexpr std::size_t kLevelOffset = 20;
+constexpr std::uint8_t kHighestLevel = 3;
+
+// A cheap look at a possible header before parsing it in full.
+bool Plausible(const std::uint8_t *p) {
+    return LooksLikeMethodId(p + kMethodIdOffset) && p[kLevelOffset] <= kHighestLevel;
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> HeaderScanner::BytesFrom(std::uint64_t offset) {
+    const std::uint64_t size = file_.Size();
+    if (offset >= size) return {};
+    const std::uint64_t windowEnd = windowStart_ + windowSize_;
+    const std::uint64_t need = std::min<std::uint64_t>(kMaxHeaderSize + kProbe, size - offset);
+    if (offset < windowStart_ || offset >= windowEnd || windowEnd - offset < need) {
+        if (window_.empty()) window_.resize(kWindowSize);
+        windowStart_ = offset;
+        windowSize_ = file_.ReadAt(offset, window_.data(), window_.size());
+    }
+    const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
+    return {window_.data() + at, windowSize_ - at};
+}
+
+bool HeaderScanner::SaneAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
+    try {
+        const MemberHeader h = ParseHeaderIn(file_, offset, bytes, HeaderChecks::All);
+        return h.dataOffset <= file_.Size() && h.compressedSize <= file_.Size() - h.dataOffset;
+    } catch (const CorruptArchive &) {
+        return false;
+    }
+}
+
+std::optional<std::uint64_t> HeaderScanner::FindFrom(std::uint64_t from) {
+    const std::uint64_t size = file_.Size();
+    std::uint64_t base = from;
+    while (base < size) {
+        const std::span<const std::uint8_t> bytes = BytesFrom(base);
+        if (bytes.size() < kProbe) break;
+        // Candidates start where a whole header still fits in what was read,
+        // or anywhere when the file ends inside it.
+        const bool toTheEnd = base + bytes.size() == size;
+        const std::size_t last = toTheEnd ? bytes.size() - kProbe + 1 : bytes.size() - kMaxHeaderSize - kProbe + 1;
+        for (std::size_t i = 0; i < last;) {
+            // The method ID starts at offset 2 of a header: look for its '-'.
+            const void *dash = std::memchr(bytes.data() + i + kMethodIdOffset, '-', last - i);
+            if (dash == nullptr) break;
+            const std::size_t at = static_cast<std::size_t>(static_cast<const std::uint8_t *>(dash) - bytes.data()) -
+                                   kMethodIdOffset;
+            if (at >= last) break;
+            const std::uint64_t offset = base + at;
+            if (offset != 0 && Plausible(bytes.data() + at) && SaneAt(offset, bytes.subspan(at))) return offset;
+            i = at + 1;
+        }
+        if (toTheEnd) break;
+        base += last;
+    }
+    return std::nullopt;
+}
+
+std::optional<MemberHeader> HeaderScanner::ParseAt(std::uint64_t offset, HeaderChecks checks) {
+    try {
+        return ParseHeaderIn(file_, offset, BytesFrom(offset), checks);
+    } catch (const CorruptArchive &) {
+        return std::nullopt;
+    }
+}
+
+bool HeaderScanner::SoundHeaderOrEndAt(std::uint64_t offset) {
+    if (offset == file_.Size()) return true;
+    const std::span<const std::uint8_t> bytes = BytesFrom(offset);
+    if (!bytes.empty() && bytes[0] == 0) return true;
+    return SaneAt(offset, bytes);
+}
+
+bool HeaderScanner::ZeroedHeaderAt(std::uint64_t offset) {
+    const std::span<const std::uint8_t> bytes = BytesFrom(offset);
+    return bytes.size() >= kProbe && std::all_of(bytes.begin(), bytes.begin() + kProbe, [](std::uint8_t b) { return b == 0; });
+}
+
+bool HeaderScanner::OnlyPaddingFrom(std::uint64_t offset) {
+    for (std::uint64_t at = offset; at < file_.Size();) {
+        const std::span<const std::uint8_t> bytes = BytesFrom(at);
+        if (bytes.empty()) break;
+        for (const std::uint8_t b : bytes) {
+            if (b != 0 && b != kPaddingByte) return false;
+        }
+        at += bytes.size();
+    }
+    return true;
+}
+
+}  // namespace unlha32
