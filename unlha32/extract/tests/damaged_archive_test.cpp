@@ -156,6 +156,21 @@ TEST(DamagedArchive, TheListSaysWhatWasSkippedAfterItsRows) {
     EXPECT_NE(list.output.find(std::to_string(kJunk) + " バイトを飛ばし"), std::string::npos) << list.output;
 }
 
+// Names select across the damage: the plan's walk and the extraction's read
+// past it alike, so each name finds its own member.
+TEST(DamagedArchive, NamesSelectMembersOnBothSidesOfTheDamage) {
+    const Sound sound = SoundArchive(1);
+    std::string bytes = sound.bytes;
+    Apply(Damage::Hole, 2, sound, bytes);
+    test::TempDir dir;
+    const std::string archive = dir.Write("a.lzh", bytes);
+    const test::CommandResult r = test::Run("E " + archive + " " + dir / "t/ m7.bin m1.bin m[3].bin");
+    EXPECT_EQ(test::TreeOf(dir / "t"), (std::vector<std::string>{"m1.bin", "m7.bin"})) << r.output;
+    EXPECT_EQ(test::Slurp(dir / "t/m7.bin"), DataOf(7));
+    EXPECT_NE(r.output.find("m[3].bin : 書庫にこの名前のファイルはありません"), std::string::npos) << r.output;
+    EXPECT_EQ(r.result, static_cast<int>(Result::kDamaged)) << r.output;
+}
+
 // "A" never rewrites what it cannot read whole.
 TEST(DamagedArchive, PackingIntoADamagedArchiveIsRefusedAndLeavesItAsItWas) {
     const Sound sound = SoundArchive(2);
