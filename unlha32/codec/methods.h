@@ -13,7 +13,7 @@
 
 namespace unlha32 {
 
-enum class Method { Lh0, Lh1, Lh4, Lh5, Lh6, Lh7, Lzs, Lz5, Lz4, Pm0, Lk7 };
+enum class Method { Lh0, Lh1, Lh4, Lh5, Lh6, Lh7, Lzs, Lz5, Lz4, Pm0, Lk7, Pm1, Pm2 };
 
 enum class MethodFamily {
     Stored,           // the data is the original bytes
@@ -22,6 +22,8 @@ enum class MethodFamily {
     LharkHuffman,     // LHARK's -lh7-, listed as -lk7- (MethodOfHeader tells it)
     Lzs,              // LArc's -lzs-
     Lz5,              // LArc's -lz5-
+    Pmarc1,           // PMarc's -pm1-: fixed codes, move-to-front literals
+    Pmarc2,           // PMarc2's -pm2-: sent codes, move-to-front literals
 };
 
 struct MethodInfo {
@@ -45,7 +47,7 @@ struct MethodInfo {
 // In the static-Huffman methods a match may reach back exactly one window:
 // position symbol np - 1 covers distances up to 1 << (np - 1). -lh4- shares
 // -lh5-'s position codes; its writers keep to a 4 KiB window.
-inline constexpr std::array<MethodInfo, 11> kMethodTable{{
+inline constexpr std::array<MethodInfo, 13> kMethodTable{{
     {Method::Lh5, "-lh5-", "-lh5-", MethodFamily::StaticHuffman, 13, 14, 4, 256, true},
     {Method::Lh6, "-lh6-", "-lh6-", MethodFamily::StaticHuffman, 15, 16, 5, 256, true},
     {Method::Lh7, "-lh7-", "-lh7-", MethodFamily::StaticHuffman, 16, 17, 5, 256, true},
@@ -57,6 +59,8 @@ inline constexpr std::array<MethodInfo, 11> kMethodTable{{
     {Method::Lz4, "-lz4-", "-lz4-", MethodFamily::Stored, 0, 0, 0, 0, false},
     {Method::Pm0, "-pm0-", "-pm0-", MethodFamily::Stored, 0, 0, 0, 0, false},
     {Method::Lk7, "-lk7-", "-lh7-", MethodFamily::LharkHuffman, 16, 32, 6, 514, false},
+    {Method::Pm1, "-pm1-", "-pm1-", MethodFamily::Pmarc1, 14, 0, 0, 244, false},
+    {Method::Pm2, "-pm2-", "-pm2-", MethodFamily::Pmarc2, 13, 0, 0, 256, false},
 }};
 
 // The row of `method`, usable where a constant is needed (a decoder's check

@@ -19,6 +19,8 @@ public:
         }
         return *this;
     }
+    // Bits written so far.
+    std::size_t Bits() const { return used_; }
     // Whole bytes, the last one padded with zero bits.
     std::vector<std::uint8_t> bytes() const { return bytes_; }
     std::string text() const { return {bytes_.begin(), bytes_.end()}; }

@@ -14,6 +14,8 @@ void DecodeMember(Method method, ByteSource &in, std::uint64_t originalSize, Byt
     case MethodFamily::LharkHuffman: return DecodeLhark(in, originalSize, out);
     case MethodFamily::Lzs: return DecodeLzs(in, originalSize, out);
     case MethodFamily::Lz5: return DecodeLz5(in, originalSize, out);
+    case MethodFamily::Pmarc1: return DecodePm1(in, originalSize, out);
+    case MethodFamily::Pmarc2: return DecodePm2(in, originalSize, out);
     }
 }
 

@@ -30,7 +30,12 @@ void HuffmanTable::BuildSingle(std::uint32_t symbol) {
 
 void HuffmanTable::Build(const std::uint8_t *lengths, unsigned count) {
     unsigned perLength[kMaxCodeLength + 1] = {};
-    for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
+    for (unsigned s = 0; s < count; ++s) {
+        // Every caller keeps its lengths within the limit; a table is never
+        // built past it whatever a caller is given.
+        if (lengths[s] > kMaxCodeLength) codec_errors::Corrupt(codec_errors::kBadCodeTable);
+        ++perLength[lengths[s]];
+    }
     perLength[0] = 0;
 
     // Kraft check, and the first canonical code of each length.

@@ -29,7 +29,8 @@ public:
     HuffmanTable(unsigned symbols, unsigned rootBits);
 
     // Builds the table from code lengths (0 = unused; each at most 16).
-    // Throws CorruptArchive when the lengths oversubscribe the code space.
+    // Throws CorruptArchive when the lengths oversubscribe the code space or
+    // one is longer than 16.
     void Build(const std::uint8_t *lengths, unsigned count);
     // A table whose one symbol takes no bits at all.
     void BuildSingle(std::uint32_t symbol);

@@ -26,4 +26,8 @@ void DecodeLh1(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
 void DecodeLzs(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
 void DecodeLz5(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
 
+// -pm1- and -pm2-: PMarc's methods, literals as move-to-front indices.
+void DecodePm1(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
+void DecodePm2(ByteSource &in, std::uint64_t originalSize, ByteSink &out);
+
 }  // namespace unlha32::method_decoders

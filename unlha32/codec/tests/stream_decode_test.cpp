@@ -125,9 +125,12 @@ TEST(MethodOfHeader, KnowsEachIdAndTellsLharkApart) {
         {"-lh7-", 1, ' ', Method::Lk7},   {"-lh7-", 1, 'U', Method::Lh7},  {"-lh7-", 2, ' ', Method::Lh7},
         {"-lh7-", 0, ' ', Method::Lh7},   {"-lh5-", 1, ' ', Method::Lh5},  {"-lh0-", 0, 'M', Method::Lh0},
         {"-lh1-", 0, 0, Method::Lh1},     {"-lzs-", 0, 0, Method::Lzs},    {"-pm0-", 0, 0, Method::Pm0},
-        // Not a header's ID: what lists show for LHARK, a folder's, unknown ones.
+        {"-pm1-", 0, 0, Method::Pm1},     {"-pm2-", 0, 0, Method::Pm2},
+        // Not a header's ID: what lists show for LHARK, a folder's, PMarc's
+        // self-extractor's mark, unknown ones.
         {"-lk7-", 1, ' ', std::nullopt},  {"-lhd-", 2, 'U', std::nullopt}, {"-lh3-", 1, 'U', std::nullopt},
-        {"-pm2-", 0, 0, std::nullopt},    {"-lh8-", 2, 'U', std::nullopt}, {"-l\x01\xff-", 0, 0, std::nullopt},
+        {"-pms-", 0, 0, std::nullopt},    {"-pm3-", 0, 0, std::nullopt},   {"-lh8-", 2, 'U', std::nullopt},
+        {"-l\x01\xff-", 0, 0, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.id) + " level " + std::to_string(c.level) + " OS " + std::to_string(c.osId));
