@@ -26,6 +26,9 @@ constexpr Method kMethods[] = {Method::Lh1};
 #elif TAVNIX_FUZZ_FAMILY == 3
 using unlha32::Method;
 constexpr Method kMethods[] = {Method::Lzs, Method::Lz5};
+#elif TAVNIX_FUZZ_FAMILY == 5
+using unlha32::Method;
+constexpr Method kMethods[] = {Method::Pm1, Method::Pm2};
 #else
 using unlha32::Method;
 constexpr Method kMethods[] = {Method::Lh0, Method::Lz4, Method::Pm0};

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "unlha32/test_support/encoding.h"
+#include "unlha32/test_support/pmarc_encoders.h"
+#include "unlha32/test_support/raw_headers.h"
 #include "unlha32/test_support/small_encoders.h"
 #include "unlha32/codec/crc16.h"
 #include "unlha32/codec/decode/output_window.h"
@@ -39,6 +42,7 @@ const std::vector<Family> kFamilies = {
     {"decode_lh1", {Method::Lh1}},
     {"decode_larc", {Method::Lzs, Method::Lz5}},
     {"decode_stored", {Method::Lh0, Method::Lz4, Method::Pm0}},
+    {"decode_pmarc", {Method::Pm1, Method::Pm2}},
 };
 
 int seedCount = 0;
@@ -118,6 +122,31 @@ void LongMatchesAtChunkEnds(const fs::path &out) {
     }
 }
 
+// An archive as PMarc writes it (level 0, a comment where the OS's extension
+// would be, 0x1A after the end) and the same behind its self-extracting
+// program.
+void PmarcArchives(const fs::path &out) {
+    const std::string text = "PMarc for CP/M and MSX-DOS: the same words, the same words again.\r\n";
+    const Bytes data(text.begin(), text.end());
+    const auto member = [&](const char *method, const char *name, const Bytes &packed, const std::string &comment) {
+        Bytes m = unlha32::test::Level0Header(method, name, static_cast<std::uint32_t>(packed.size()),
+                                              static_cast<std::uint32_t>(data.size()),
+                                              unlha32::Crc16(0, data.data(), data.size()), comment);
+        m.insert(m.end(), packed.begin(), packed.end());
+        return m;
+    };
+    Bytes archive = unlha32::test::Concat({member("-pm0-", "A.TXT", data, ""),
+                                           member("-pm1-", "B.TXT", unlha32::test::EncodePm1(data), "A comment."),
+                                           member("-pm2-", "C.TXT", unlha32::test::EncodePm2(data), "")});
+    archive.push_back(0);
+    archive.resize((archive.size() + 127) / 128 * 128, 0x1A);
+    Save(out / "archives", "built-pmarc", archive);
+    const Bytes program(300, 0xC3);
+    Save(out / "archives", "built-pmarc-sfx",
+         unlha32::test::Concat({unlha32::test::Level0Header("-pms-", "PMEXT", static_cast<std::uint32_t>(program.size()), 0, 0),
+                                program, archive}));
+}
+
 // Small archives with the shapes that matter for extraction: folders, links,
 // names that try to leave the target, empty members, every header level.
 void BuiltArchives(const fs::path &out) {
@@ -156,6 +185,7 @@ void BuiltArchives(const fs::path &out) {
         Save(out / "archives", "built-hostile-level" + std::to_string(level), hostile);
     }
     Save(out / "archives", "built-empty", Bytes{0});
+    PmarcArchives(out);
 }
 
 // The methods that only other tools write, made here by the small encoders
@@ -172,12 +202,16 @@ void ReadOnlyMethodStreams(const fs::path &out) {
         {"decode_lh1", 0, "lh1", unlha32::test::EncodeLh1},
         {"decode_larc", 0, "lzs", unlha32::test::EncodeLzs},
         {"decode_larc", 1, "lz5", unlha32::test::EncodeLz5},
+        {"decode_pmarc", 0, "pm1", [](const Bytes &data) { return unlha32::test::EncodePm1(data); }},
+        {"decode_pmarc", 1, "pm2", [](const Bytes &data) { return unlha32::test::EncodePm2(data); }},
     };
     const std::string text = "Archives from old floppies: the same words, the same words again, and once more.\n";
     const std::vector<Bytes> inputs = {
         Bytes(text.begin(), text.end()),
         Bytes(unlha32::OutputWindow::kChunk + 40, 'q'),
         Bytes{0},
+        // Past every point where -pm1-'s codes widen and -pm2-'s are sent again.
+        unlha32::test::MixedBytes(40000, 9),
     };
     for (const Stream &stream : streams) {
         for (std::size_t i = 0; i < inputs.size(); ++i) {

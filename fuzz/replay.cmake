@@ -2,7 +2,7 @@
 # ordinary tests in every build, with the compiler of the build: the
 # targets' own sources, called by a GoogleTest driver instead of libFuzzer.
 add_executable(fuzz_make_seeds ${CMAKE_CURRENT_LIST_DIR}/make_seeds.cpp)
-target_link_libraries(fuzz_make_seeds PRIVATE unlha32_format unlha32_test_codec)
+target_link_libraries(fuzz_make_seeds PRIVATE unlha32_format unlha32_test_codec unlha32_test_archives)
 set_target_properties(fuzz_make_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVNIX_TEST_DIR})
 
 # tavnix_add_fuzz_replay(TARGET SOURCE SEEDS LIBS...): TARGET's replay test,

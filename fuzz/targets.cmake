@@ -8,6 +8,7 @@ set(TAVNIX_FUZZ_TARGETS
   "fuzz_decode_lh1|decode_fuzzer.cpp|decode_lh1|2|unlha32_codec"
   "fuzz_decode_larc|decode_fuzzer.cpp|decode_larc|3|unlha32_codec"
   "fuzz_decode_stored|decode_fuzzer.cpp|decode_stored|4|unlha32_codec"
+  "fuzz_decode_pmarc|decode_fuzzer.cpp|decode_pmarc|5|unlha32_codec"
   "fuzz_encode|encode_fuzzer.cpp|archives|0|unlha32_encode"
   "fuzz_list|list_fuzzer.cpp|archives|0|unlha32_dispatch"
   "fuzz_extract|extract_fuzzer.cpp|archives|0|unlha32_dispatch"

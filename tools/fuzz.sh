@@ -15,7 +15,7 @@ ROOT=$PWD
 SECONDS_PER_TARGET=${1:?usage: tools/fuzz.sh SECONDS [TARGET...]}
 shift
 BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
-ALL_TARGETS=(fuzz_headers fuzz_decode_lh5 fuzz_decode_lh1 fuzz_decode_larc fuzz_decode_stored fuzz_encode fuzz_list fuzz_extract fuzz_add)
+ALL_TARGETS=(fuzz_headers fuzz_decode_lh5 fuzz_decode_lh1 fuzz_decode_larc fuzz_decode_stored fuzz_decode_pmarc fuzz_encode fuzz_list fuzz_extract fuzz_add)
 [ $# -gt 0 ] && TARGETS=("$@") || TARGETS=("${ALL_TARGETS[@]}")
 
 export CC=${CC:-clang-14} CXX=${CXX:-clang++-14}

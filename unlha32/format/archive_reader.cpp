@@ -1,10 +1,12 @@
 #include "unlha32/format/archive_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "unlha32/base/error.h"
+#include "unlha32/format/byte_order.h"
 #include "unlha32/format/header_parser.h"
 
 namespace unlha32 {
@@ -14,7 +16,10 @@ namespace {
 constexpr std::size_t kProbe = 22;
 // The method ID's place: five bytes, a dash at each end.
 constexpr std::size_t kMethodIdOffset = 2;
-constexpr std::size_t kMethodIdLastDash = kMethodIdOffset + 4;
+constexpr std::size_t kMethodIdLength = 5;
+constexpr std::size_t kMethodIdLastDash = kMethodIdOffset + kMethodIdLength - 1;
+constexpr std::size_t kCompressedSizeOffset = 7;
+constexpr char kPmarcProgramId[] = "-pms-";
 // What looks for a program's text reads at a time.
 constexpr std::size_t kLookBlock = 64 * 1024;
 
@@ -29,11 +34,18 @@ std::optional<std::uint64_t> ArchiveReader::FindFirstHeader() {
     if (got == kProbe && LooksLikeMethodId(head + kMethodIdOffset)) return 0;  // a plain archive: parse errors are real errors
     if (size == 1 && head[0] == 0) return std::nullopt;  // only the end mark: no members
 
+    // PMarc's self-extracting program starts with a header of its own whose
+    // "data" is the program: the archive follows it.
+    const bool pmarcProgram = got == kProbe && std::memcmp(head + kMethodIdOffset, kPmarcProgramId, kMethodIdLength) == 0;
+    if (pmarcProgram) {
+        const std::uint64_t after = std::uint64_t{head[0]} + 2 + le::Read32(head + kCompressedSizeOffset);
+        if (after < size && scanner_.ParseAt(after, HeaderChecks::All)) return after;
+    }
     const std::optional<std::uint64_t> first = scanner_.FindFrom(0);
     if (!first) throw CorruptArchive("「" + file_.Path() + "」は LHA書庫ではありません");
     // No program starts with an end mark or a dash where a method ID would
     // be: those bytes are the first header, damaged.
-    const bool program = head[0] == 'M' && head[1] == 'Z';
+    const bool program = (head[0] == 'M' && head[1] == 'Z') || pmarcProgram;
     if (skipped_ && got == kProbe && !program && (head[0] == 0 || (head[kMethodIdOffset] == '-' && head[kMethodIdLastDash] == '-'))) {
         skipped_(SkippedBytes{0, *first, "書庫「" + file_.Path() + "」の先頭のヘッダーが壊れています", std::nullopt});
         return first;

@@ -143,6 +143,10 @@ void ReadCommonFields(const std::uint8_t *p, MemberHeader &h) {
     h.level = p[20];
 }
 
+// PMarc's methods, "-pm0-" to "-pm2-" (its self-extractor's "-pms-" is no
+// member).
+bool IsPmarcMethod(const std::string &method) { return method.size() == 5 && method.compare(0, 3, "-pm") == 0; }
+
 Parsed ParseLevel0(HeaderBytes &bytes, HeaderChecks checks) {
     Parsed out;
     const std::size_t size = static_cast<std::size_t>(bytes.Need(22)[0]) + 2;
@@ -159,9 +163,15 @@ Parsed ParseLevel0(HeaderBytes &bytes, HeaderChecks checks) {
     out.dosTime = le::Read32(p + 15);
 
     // The extension after the CRC: its first byte is the writer's OS ID; Unix
-    // tools follow it with a version byte, mtime, mode, uid and gid.
+    // tools follow it with a version byte, mtime, mode, uid and gid. PMarc
+    // keeps a member's comment there instead, as plain text.
     const std::uint8_t *x = p + 24 + n;
     const std::size_t xlen = size - 24 - n;
+    if (IsPmarcMethod(h.method)) {
+        h.comment.assign(reinterpret_cast<const char *>(x), xlen);
+        h.dataOffset = bytes.Start() + size;
+        return out;
+    }
     if (xlen >= 1) h.osId = x[0];
     if (xlen >= 1 && x[0] == 'U') {
         if (xlen >= 6) out.ext.unixMtime = le::Read32(x + 2);

@@ -83,6 +83,25 @@ Bytes RawHeader(int level, const std::vector<Ext> &exts, std::uint32_t packed, s
     return h;
 }
 
+Bytes Level0Header(const std::string &method, const std::string &name, std::uint32_t packed, std::uint32_t original,
+                   std::uint16_t crc, const std::string &extension) {
+    Bytes header = ToBytes(std::string(2, '\0') + method);
+    le::Append(header, packed, 4);
+    le::Append(header, original, 4);
+    le::Append(header, kMsdosTime, 4);
+    header.push_back(kArchiveAttribute);
+    header.push_back(0);  // level
+    header.push_back(static_cast<std::uint8_t>(name.size()));
+    header.insert(header.end(), name.begin(), name.end());
+    le::Append(header, crc, 2);
+    header.insert(header.end(), extension.begin(), extension.end());
+    std::uint8_t sum = 0;
+    for (std::size_t i = 2; i < header.size(); ++i) sum = static_cast<std::uint8_t>(sum + header[i]);
+    header[0] = static_cast<std::uint8_t>(header.size() - 2);
+    header[1] = sum;
+    return header;
+}
+
 Bytes Level1Header(const std::string &name, std::uint32_t compressedField, std::uint32_t original,
                    const std::vector<Ext> &exts, const SizeLies &lies) {
     const std::vector<std::uint32_t> sizes = ChainSizes(exts, 2, lies);

@@ -40,6 +40,11 @@ Bytes RawHeader(int level, const std::vector<Ext> &exts, std::uint32_t packed, s
                 bool withCrc = true, std::uint8_t osId = 'U', const std::string &method = "-lh0-",
                 const SizeLies &lies = {});
 
+// A level-0 header of `method` with its checksum right, and `extension`
+// after the data CRC as it is (a Unix extension, or PMarc's comment).
+Bytes Level0Header(const std::string &method, const std::string &name, std::uint32_t packed, std::uint32_t original,
+                   std::uint16_t crc, const std::string &extension = {});
+
 // A level-1 header: the name in the base header (its checksum right), a
 // compressed size field given as it is (at level 1 it counts the extended
 // headers), then the extended headers.
