@@ -5,8 +5,9 @@
 # -lh6- and -lh7-, extracted by unlha, bsdtar, 7zz and lhasa side by side
 # (each into a fresh folder, best of 3). Prints one table: seconds per tool,
 # ours over the fastest other, and the peak memory of ours; then the packing
-# tables (tools/bench_pack.sh), and the header walk's (200,000 headers; a
-# zeroed header before 1 GiB of data, read past).
+# tables (tools/bench_pack.sh), the header walk's (200,000 headers; a zeroed
+# header before 1 GiB of data, read past), and each decoder's speed from
+# memory (-lh5- to -lh7-, -pm1-, -pm2-).
 #   tools/bench.sh BIN_DIR
 set -euo pipefail
 BIN_DIR=$(cd "${1:?usage: tools/bench.sh BIN_DIR}" && pwd)
@@ -135,3 +136,9 @@ bash "$(dirname "$0")/bench_pack.sh" "$BIN_DIR"
 # The header walk of a listing, and reading past a damaged header.
 echo
 "$BIN_DIR/unlha32_format_bench" 200000 1024
+
+# Each decoder alone, from memory: the -lh5- to -lh7- decoders and PMarc's.
+if [ -x "$BIN_DIR/unlha32_codec_bench" ]; then
+  echo
+  "$BIN_DIR/unlha32_codec_bench" --benchmark_min_time=1
+fi

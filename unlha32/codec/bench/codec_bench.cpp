@@ -1,9 +1,10 @@
-// Decoding speed of the -lh5-, -lh6- and -lh7- decoders.
+// Decoding speed of the -lh5-, -lh6- and -lh7- decoders, and of PMarc's
+// -pm1- and -pm2-.
 //
 // At start-up the benchmark packs a few MB of this machine's own files (text
-// from /usr/share, a program from /usr/bin) with jlha, once per method, and
-// then decodes each archive's data from memory into a sink that only
-// checksums. Run as
+// from /usr/share, a program from /usr/bin) with jlha, once per method (and
+// with the tests' PMarc writers, which no other tool on Linux has), and then
+// decodes each stream from memory into a sink that only checksums. Run as
 //   unlha32_codec_bench [google-benchmark options]
 // or, to time a whole extraction the way other LHA tools do it,
 //   unlha32_codec_bench extract ARCHIVE OUTPUT-FILE
@@ -19,6 +20,7 @@
 
 #include "unlha32/codec/decode/decoder.h"
 #include "unlha32/test_support/bit_writer.h"
+#include "unlha32/test_support/pmarc_encoders.h"
 #include "unlha32/test_support/memory_streams.h"
 #include "unlha32/test_support/temp_dir.h"
 #include "unlha32/test_support/test_archive.h"
@@ -74,6 +76,16 @@ Packed Pack(const fs::path &dir, const std::string &level) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("jlha failed: " + command);
     Packed p{ReadBytes((dir / name).string()), {}};
     p.member = ReadMembers(p.archive).at(0);
+    return p;
+}
+
+// A PMarc stream of `data`, as a member at the start of its "archive".
+Packed PackPmarc(const Bytes &data, Method method) {
+    Packed p;
+    p.archive = method == Method::Pm1 ? EncodePm1(data) : EncodePm2(data);
+    p.member.knownMethod = method;
+    p.member.compressedSize = p.archive.size();
+    p.member.originalSize = data.size();
     return p;
 }
 
@@ -146,7 +158,11 @@ int main(int argc, char **argv) {
         return 0;
     }
     TempDir dir;
-    WriteFile(dir / "sample.bin", SampleData());
+    const Bytes sample = SampleData();
+    WriteFile(dir / "sample.bin", sample);
+    static Packed pmarc[2] = {PackPmarc(sample, Method::Pm1), PackPmarc(sample, Method::Pm2)};
+    benchmark::RegisterBenchmark("Decode/pm1", Decode, &pmarc[0])->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Decode/pm2", Decode, &pmarc[1])->Unit(benchmark::kMillisecond);
     static Packed packed[3];
     const char *levels[] = {"5", "6", "7"};
     for (int i = 0; i < 3; ++i) {
