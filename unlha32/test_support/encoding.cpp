@@ -58,6 +58,16 @@ Bytes RepeatedAtDistance(std::size_t distance, std::size_t repeats, std::uint32_
     return out;
 }
 
+Bytes CutOrFlipped(const Bytes &stream, int round, std::mt19937 &random) {
+    Bytes damaged = stream;
+    if (round % 2 == 0) {
+        damaged.resize(random() % damaged.size());
+    } else {
+        damaged[random() % damaged.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+    }
+    return damaged;
+}
+
 Method MethodNamed(std::string_view id) {
     const MethodInfo *info = FindMethod(id);
     if (info == nullptr) throw std::invalid_argument("no method " + std::string(id));

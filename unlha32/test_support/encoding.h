@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string_view>
 
 #include "unlha32/codec/encode/encoder.h"
@@ -25,6 +26,10 @@ Bytes RepeatedAtDistance(std::size_t distance, std::size_t repeats, std::uint32_
 // The method listed as `id` ("-lh5-"); throws std::invalid_argument for an
 // ID the library does not know, so a table of IDs with a typo fails loudly.
 Method MethodNamed(std::string_view id);
+
+// `stream` damaged as media and cut downloads damage it: cut at a random
+// place in even rounds, one bit flipped in odd ones.
+Bytes CutOrFlipped(const Bytes &stream, int round, std::mt19937 &random);
 
 // `data` encoded with `method`, fed in pieces as a file would be.
 Bytes EncodeAll(std::string_view method, const Bytes &data, Compression compression = Compression::Default);

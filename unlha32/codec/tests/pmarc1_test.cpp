@@ -209,12 +209,7 @@ TEST(Pm1, DamagedStreamsFailCleanly) {
     // declared size.
     std::mt19937 random(99);
     for (int round = 0; round < 400; ++round) {
-        Bytes damaged = stream;
-        if (round % 2 == 0) {
-            damaged.resize(random() % damaged.size());
-        } else {
-            damaged[random() % damaged.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
-        }
+        const Bytes damaged = CutOrFlipped(stream, round, random);
         try {
             EXPECT_EQ(Decode(Method::Pm1, damaged, text.size()).size(), text.size());
         } catch (const CorruptArchive &) {

@@ -219,12 +219,7 @@ TEST(Pm2, DamagedStreamsFailCleanly) {
                  CorruptArchive);
     std::mt19937 random(31);
     for (int round = 0; round < 400; ++round) {
-        Bytes damaged = stream;
-        if (round % 2 == 0) {
-            damaged.resize(random() % damaged.size());
-        } else {
-            damaged[random() % damaged.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
-        }
+        const Bytes damaged = CutOrFlipped(stream, round, random);
         try {
             EXPECT_EQ(Decode(damaged, data.size()).size(), data.size());
         } catch (const CorruptArchive &) {
