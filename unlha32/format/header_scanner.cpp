@@ -11,6 +11,11 @@ namespace {
 // How much the window takes per read: large beside the whole header it
 // must hold past every candidate, so that each read moves the scan far.
 constexpr std::size_t kWindowSize = 1024 * 1024 + kMaxHeaderSize;
+// The largest header a scan accepts. Real headers are a few hundred bytes;
+// a candidate is checked in full (its CRC over all its bytes), so bytes
+// crafted to look like a header at every step cost a scan this much per
+// step at most.
+constexpr std::size_t kLargestFoundHeader = 4096;
 // Bytes of a header that a quick look needs: the method ID and the level.
 constexpr std::size_t kProbe = 22;
 // What some writers pad an archive with after its end mark (MS-DOS's end of
@@ -68,7 +73,10 @@ std::optional<std::uint64_t> HeaderScanner::FindFrom(std::uint64_t from) {
                                    kMethodIdOffset;
             if (at >= last) break;
             const std::uint64_t offset = base + at;
-            if (offset != 0 && Plausible(bytes.data() + at) && SaneAt(offset, bytes.subspan(at))) return offset;
+            if (offset != 0 && Plausible(bytes.data() + at) &&
+                SaneAt(offset, bytes.subspan(at, std::min(bytes.size() - at, kLargestFoundHeader)))) {
+                return offset;
+            }
             i = at + 1;
         }
         if (toTheEnd) break;

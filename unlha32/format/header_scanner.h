@@ -21,7 +21,8 @@ public:
     explicit HeaderScanner(const ArchiveFile &file) : file_(file) {}
 
     // The first sound header after offset 0, at or after `from`: one that
-    // parses with its checks and whose data lies inside the file.
+    // parses with its checks, is at most 4 KiB long, and whose data lies
+    // inside the file.
     std::optional<std::uint64_t> FindFrom(std::uint64_t from);
 
     // The header at `offset` read from the window, or nothing when it does
