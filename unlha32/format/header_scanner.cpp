@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "unlha32/base/error.h"
+#include "unlha32/codec/crc16.h"
+#include "unlha32/format/byte_order.h"
+#include "unlha32/format/extended_headers.h"
 
 namespace unlha32 {
 namespace {
@@ -28,6 +31,44 @@ constexpr std::uint8_t kHighestLevel = 3;
 // A cheap look at a possible header before parsing it in full.
 bool Plausible(const std::uint8_t *p) {
     return LooksLikeMethodId(p + kMethodIdOffset) && p[kLevelOffset] <= kHighestLevel;
+}
+
+constexpr std::size_t kLevel2FirstExtended = 24;  // the size of the first extended header
+constexpr std::size_t kLevel2BaseSize = 26;
+constexpr std::size_t kOs9SizeField = 2;
+
+// What a candidate's own size and check say, without parsing it: most
+// candidates in other data fail here at no cost. A header that passes is
+// parsed in full.
+bool WorthParsing(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t *p = bytes.data();
+    const std::uint8_t level = p[kLevelOffset];
+    if (level <= 1) {
+        // Levels 0 and 1: the size byte and the checksum of what it covers.
+        const std::size_t size = std::size_t{p[0]} + 2;
+        if (size < kProbe || size > bytes.size()) return false;
+        unsigned sum = 0;
+        for (std::size_t i = 2; i < size; ++i) sum += p[i];
+        return (sum & 0xFF) == p[1];
+    }
+    if (level == 2) {
+        const std::size_t size = le::Read16(p);
+        if (size < kLevel2BaseSize || size > bytes.size()) return false;
+        // Writers open the chain with the header's CRC: check it here.
+        const std::size_t first = le::Read16(p + kLevel2FirstExtended);
+        if (first < 5 || kLevel2BaseSize + first > size || p[kLevel2BaseSize] != extended_type::kCommon) return true;
+        constexpr std::uint8_t kZeros[2] = {0, 0};
+        const std::size_t field = kLevel2BaseSize + 1;
+        const auto crcOver = [&](std::size_t n) {
+            std::uint16_t crc = Crc16(0, p, field);
+            crc = Crc16(crc, kZeros, 2);
+            return Crc16(crc, p + field + 2, n - field - 2);
+        };
+        if (crcOver(size) == le::Read16(p + field)) return true;
+        // OS-9/68K leaves its own size field out of the total.
+        return size + kOs9SizeField <= bytes.size() && crcOver(size + kOs9SizeField) == le::Read16(p + field);
+    }
+    return true;
 }
 
 }  // namespace
@@ -73,8 +114,8 @@ std::optional<std::uint64_t> HeaderScanner::FindFrom(std::uint64_t from) {
                                    kMethodIdOffset;
             if (at >= last) break;
             const std::uint64_t offset = base + at;
-            if (offset != 0 && Plausible(bytes.data() + at) &&
-                SaneAt(offset, bytes.subspan(at, std::min(bytes.size() - at, kLargestFoundHeader)))) {
+            const std::span<const std::uint8_t> candidate = bytes.subspan(at, std::min(bytes.size() - at, kLargestFoundHeader));
+            if (offset != 0 && Plausible(candidate.data()) && WorthParsing(candidate) && SaneAt(offset, candidate)) {
                 return offset;
             }
             i = at + 1;
