@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -35,9 +36,9 @@ namespace {
 // entry that fails: the archive is then not replaced at all.
 class Packer {
 public:
-    Packer(NameEncoding encoding, const LibrarySettings &settings, const std::string &spillFolder, ArchiveWriter &writer,
-           WorkerPool &pool, CommandOutput &out, Progress &progress)
-        : encoding_(encoding), settings_(settings), spillFolder_(spillFolder), writer_(writer), out_(out),
+    Packer(const LibrarySettings &settings, const std::string &spillFolder, ArchiveWriter &writer, WorkerPool &pool,
+           CommandOutput &out, Progress &progress)
+        : settings_(settings), spillFolder_(spillFolder), writer_(writer), out_(out),
           progress_(progress), window_(pool) {}
 
     // `replaced`: an old member of the same name leaves the archive. False
@@ -49,7 +50,7 @@ public:
         progress_.StartMember(DisplayName(entry.name));
         auto result = std::make_shared<PackedMember>();
         window_.Push(Slot{&entry, shown, replaced, result}, [this, result, &entry, shown] {
-            *result = PackEntry(entry, encoding_, settings_, shown, spillFolder_, progress_);
+            *result = PackEntry(entry, settings_, shown, spillFolder_, progress_);
         });
         while (window_.ShouldSettle()) {
             if (!SettleFront()) return false;
@@ -86,10 +87,24 @@ private:
         std::string line = (slot.replaced ? "置換: " : "追加: ") + slot.entry->name;
         if (slot.entry->kind == InputKind::File) line += " (" + slot.result->header.method + ")";
         out_.Line(line);
+        if (GuessedWrongAtLevel0(*slot.entry)) {
+            out_.Line("注意: " + slot.entry->name +
+                      " の名前は Shift-JIS で表せないため UTF-8 で入れました。レベル 0 のヘッダーには文字コードを記録できないので、"
+                      "ほかのツールでは名前が化けて見えることがあります。");
+        }
         return true;
     }
 
-    NameEncoding encoding_;
+    // A name in UTF-8 where no header says so: other tools take it for
+    // Shift-JIS. An ASCII name reads the same either way.
+    bool GuessedWrongAtLevel0(const InputEntry &entry) const {
+        const auto nonAscii = [](const std::string &name) {
+            return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        };
+        return settings_.headerLevel == 0 && !NamesInCodePage932(entry, settings_.nameCharset) &&
+               (nonAscii(entry.name) || (entry.kind == InputKind::Symlink && nonAscii(entry.linkTarget)));
+    }
+
     const LibrarySettings &settings_;
     const std::string &spillFolder_;
     ArchiveWriter &writer_;
@@ -187,8 +202,7 @@ bool Rebuild(Target &target, const InputList &inputs, const LibrarySettings &set
     const std::size_t kept = target.existing ? CopyKeptMembers(*target.existing, inputs.entries, writer, replaced) : 0;
     {
         WorkerPool pool(WorkerPool::DefaultThreads());
-        const NameEncoding encoding = settings.nameCharset == NewNameCharset::Utf8 ? NameEncoding::Utf8 : ChooseNameEncoding(inputs.entries);
-        Packer packer(encoding, settings, replacement.Folder(), writer, pool, out, progress);
+        Packer packer(settings, replacement.Folder(), writer, pool, out, progress);
         for (const InputEntry &entry : inputs.entries) {
             if (!packer.Add(entry, DisplayPath(entry.path, locale), replaced.count(entry.name) != 0)) return false;
         }

@@ -90,17 +90,13 @@ void CopyStored(const PackedMember &member, const InputEntry &entry, const std::
 
 }  // namespace
 
-NameEncoding ChooseNameEncoding(const std::vector<InputEntry> &entries) {
-    for (const InputEntry &entry : entries) {
-        // Readers take a '\\' in an MS-DOS name for a separator; under the
-        // Unix OS ID it stays part of the name.
-        if (entry.name.find('\\') != std::string::npos) return NameEncoding::Utf8;
-        if (EncodeMemberName(entry.name).osId != kShiftJisNameOsId) return NameEncoding::Utf8;
-        if (entry.kind == InputKind::Symlink && EncodeMemberName(entry.linkTarget).osId != kShiftJisNameOsId) {
-            return NameEncoding::Utf8;
-        }
-    }
-    return NameEncoding::ShiftJis;
+bool NamesInCodePage932(const InputEntry &entry, NewNameCharset charset) {
+    if (charset == NewNameCharset::Utf8) return false;
+    // Readers take a '\\' in an MS-DOS name for a separator; under the Unix
+    // OS ID it stays part of the name.
+    if (entry.name.find('\\') != std::string::npos) return false;
+    if (EncodeMemberName(entry.name).osId != kShiftJisNameOsId) return false;
+    return entry.kind != InputKind::Symlink || EncodeMemberName(entry.linkTarget).osId == kShiftJisNameOsId;
 }
 
 void UseMethod(MemberHeader &header, Method method) {
@@ -108,9 +104,9 @@ void UseMethod(MemberHeader &header, Method method) {
     header.method = std::string(InfoOf(method).headerId);
 }
 
-MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding) {
+MemberHeader HeaderFor(const InputEntry &entry, NewNameCharset charset) {
     MemberHeader header;
-    if (encoding == NameEncoding::ShiftJis) {
+    if (NamesInCodePage932(entry, charset)) {
         header.path = EncodeMemberName(entry.name).bytes;
         if (entry.kind == InputKind::Symlink) header.linkTarget = EncodeMemberName(entry.linkTarget).bytes;
         header.osId = kShiftJisNameOsId;
@@ -135,10 +131,10 @@ MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding) {
     return header;
 }
 
-PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const LibrarySettings &settings,
+PackedMember PackEntry(const InputEntry &entry, const LibrarySettings &settings,
                        const std::string &shown, const std::string &spillFolder, Progress &progress) {
     PackedMember member;
-    member.header = HeaderFor(entry, encoding);
+    member.header = HeaderFor(entry, settings.nameCharset);
     if (entry.kind != InputKind::File) return member;
 
     FileSource source(entry, shown, &progress);

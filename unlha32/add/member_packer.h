@@ -22,17 +22,16 @@ struct PackedMember {
     std::unique_ptr<SpillBuffer> compressed;
 };
 
-// How the new members of one archive store their names: all in Shift-JIS
-// when every name (and link target) has a form there, else all in UTF-8 with
-// the Unix OS ID. One charset per archive: readers that take one charset for
-// all names (bsdtar stops at the first name it cannot convert), and those
-// that write name bytes as they are (one folder would become two), then get
-// every member right.
-enum class NameEncoding { ShiftJis, Utf8 };
-NameEncoding ChooseNameEncoding(const std::vector<InputEntry> &entries);
+// Whether the new member's names (its path, and a link's target) are
+// stored in code page 932, Shift-JIS as Windows has it, with the extended
+// header that names the code page: each member whose names have a form there
+// is, so Windows tools show them; the others are UTF-8, and say so too. With
+// NewNameCharset::Utf8 every name is UTF-8. At header level 0, which has no
+// room to name a code page, other tools guess a UTF-8 name wrong.
+bool NamesInCodePage932(const InputEntry &entry, NewNameCharset charset);
 
 // The header of `entry` before its data is known: name, kind, time, mode, owner.
-MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding);
+MemberHeader HeaderFor(const InputEntry &entry, NewNameCharset charset);
 
 // Reads `entry` (a file) and compresses it with the settings' method; a file
 // that does not shrink is kept for storing as -lh0-. Folders and links need
@@ -40,7 +39,7 @@ MemberHeader HeaderFor(const InputEntry &entry, NameEncoding encoding);
 // compressed data for a while. The bytes read count as `progress`, which
 // stops the packing with OperationCancelled once the user asks. Throws Error
 // saying what failed. Safe to call from several threads at once.
-PackedMember PackEntry(const InputEntry &entry, NameEncoding encoding, const LibrarySettings &settings,
+PackedMember PackEntry(const InputEntry &entry, const LibrarySettings &settings,
                        const std::string &shown, const std::string &spillFolder, Progress &progress);
 
 // Appends the member's header and data at `level`. A stored file is read

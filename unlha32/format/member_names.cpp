@@ -74,12 +74,35 @@ std::string DecodeMemberText(std::string_view raw, const MemberHeader &header) {
     return DecodeLeniently(raw, charset);
 }
 
+std::string AsCodePage932Reads(std::string_view utf8) {
+    // The JIS X 0208 characters that Linux input methods type and code page
+    // 932 writes under its own code, read back as Windows shows them.
+    static constexpr std::pair<std::string_view, std::string_view> kFolds[] = {
+        {"\u301C", "\uFF5E"},  // WAVE DASH: FULLWIDTH TILDE
+        {"\u2016", "\u2225"},  // DOUBLE VERTICAL LINE: PARALLEL TO
+        {"\u2212", "\uFF0D"},  // MINUS SIGN: FULLWIDTH HYPHEN-MINUS
+        {"\u00A2", "\uFFE0"},  // CENT SIGN: FULLWIDTH CENT SIGN
+        {"\u00A3", "\uFFE1"},  // POUND SIGN: FULLWIDTH POUND SIGN
+        {"\u00AC", "\uFFE2"},  // NOT SIGN: FULLWIDTH NOT SIGN
+        {"\u2014", "\u2015"},  // EM DASH: HORIZONTAL BAR, 932's dash
+    };
+    std::string text(utf8);
+    for (const auto &[from, to] : kFolds) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+        }
+    }
+    return text;
+}
+
 EncodedName EncodeMemberName(std::string_view utf8Path) {
-    if (auto sjis = ConvertCharset(utf8Path, "UTF-8", "CP932")) {
-        // Only a name that comes back unchanged is stored in Shift-JIS: CP932
-        // folds a few characters together (e.g. two forms of the wave dash).
+    const std::string folded = AsCodePage932Reads(utf8Path);
+    if (auto sjis = ConvertCharset(folded, "UTF-8", "CP932")) {
+        // Only a name that comes back as Windows will show it is stored in
+        // Shift-JIS: CP932 takes some characters (such as U+00A5, the yen
+        // sign) to codes that read back as others.
         auto back = ConvertCharset(*sjis, "CP932", "UTF-8");
-        if (back && *back == utf8Path) return {std::move(*sjis), kShiftJisNameOsId};
+        if (back && *back == folded) return {std::move(*sjis), kShiftJisNameOsId};
     }
     return {std::string(utf8Path), kUtf8NameOsId};
 }

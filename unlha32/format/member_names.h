@@ -28,9 +28,18 @@ struct EncodedName {
     std::uint8_t osId;
 };
 
-// A UTF-8 path with '/' separators as a new archive stores it: in Shift-JIS
-// with kShiftJisNameOsId when every character has a Shift-JIS form, otherwise
-// as it is, with the Unix OS ID.
+// A UTF-8 path with '/' separators as a new archive stores it: in code page
+// 932 (Shift-JIS as Windows has it) with kShiftJisNameOsId when every
+// character has a form there, otherwise as it is, with the Unix OS ID. The
+// JIS X 0208 characters that Linux writes and 932 codes as its own (U+301C
+// WAVE DASH as 0x8160, U+2212 MINUS SIGN as 0x817C, ...) have that form, and
+// read back as Windows shows them (AsCodePage932Reads).
 EncodedName EncodeMemberName(std::string_view utf8Path);
+
+// `utf8` with the characters that code page 932 stores under its own code
+// turned into the ones that code reads back as: U+301C into U+FF5E, U+2016
+// into U+2225, U+2212 into U+FF0D, U+00A2/A3/AC into U+FFE0/E1/E2, U+2014
+// into U+2015.
+std::string AsCodePage932Reads(std::string_view utf8);
 
 }  // namespace unlha32

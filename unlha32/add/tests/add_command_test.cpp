@@ -188,33 +188,50 @@ TEST(AddCommand, SymbolicLinksAreStoredNotFollowed) {
 
 // Names in Shift-JIS when every new name has a form there, else all of
 // them in UTF-8, so that no reader sees two charsets in one archive.
-TEST(AddCommand, NamesInShiftJisWhenAllFitElseAllInUtf8) {
+// Each name in code page 932 where it has a form there, the code page said
+// in the header (0x46); only the others in UTF-8. The wave dash that Linux
+// types is 932's 0x8160.
+TEST(AddCommand, EachNameInShiftJisWhereItFitsElseUtf8) {
     TempDir dir;
-    WriteFile(dir / "日本語.txt", "a");
-    WriteFile(dir / "😀.txt", "b");
+    WriteFile(dir / "日程表.txt", "a");
+    WriteFile(dir / "会議資料〜最終版.txt", "b");
+    WriteFile(dir / "😀.txt", "c");
     const std::string archive = dir / "x.lzh";
-    ASSERT_EQ(Pack({archive, dir / "日本語.txt"}, {}), 0);
+    std::string output;
+    ASSERT_EQ(Pack({archive, dir / "日程表.txt", dir / "会議資料〜最終版.txt", dir / "😀.txt"}, {}, &output), 0) << output;
     std::vector<Member> members = MembersOf(archive);
-    ASSERT_EQ(members.size(), 1u);
-    EXPECT_EQ(members[0].header.path, "\x93\xfa\x96\x7b\x8c\xea.txt");
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].header.path, "\x93\xfa\x92\xf6\x95\x5c.txt");
     EXPECT_EQ(members[0].header.osId, 'M');
+    EXPECT_EQ(members[0].header.codePage, 932u);
+    EXPECT_EQ(members[1].header.path, "\x89\xef\x8b\x63\x8e\x91\x97\xbf\x81\x60\x8d\xc5\x8f\x49\x94\xc5.txt");
+    EXPECT_EQ(members[1].header.codePage, 932u);
+    EXPECT_EQ(members[2].header.path, "😀.txt");
+    EXPECT_EQ(members[2].header.osId, 'U');
+    EXPECT_EQ(members[2].header.codePage, 65001u);
+    EXPECT_EQ(output.find("注意"), std::string::npos) << output;
 
+    // Level 0 has no room for the code page: the name other tools will
+    // show garbled is named.
     ASSERT_EQ(unlink(archive.c_str()), 0);
-    ASSERT_EQ(Pack({archive, dir / "日本語.txt", dir / "😀.txt"}, {}), 0);
+    LibrarySettings level0;
+    level0.headerLevel = 0;
+    output.clear();
+    ASSERT_EQ(Pack({archive, dir / "日程表.txt", dir / "😀.txt"}, level0, &output), 0) << output;
     members = MembersOf(archive);
     ASSERT_EQ(members.size(), 2u);
-    EXPECT_EQ(members[0].header.path, "日本語.txt");
-    EXPECT_EQ(members[0].header.osId, 'U');
+    EXPECT_EQ(members[0].header.path, "\x93\xfa\x92\xf6\x95\x5c.txt");
     EXPECT_EQ(members[1].header.path, "😀.txt");
-    EXPECT_EQ(members[1].header.osId, 'U');
+    EXPECT_NE(output.find("注意: 😀.txt の名前は Shift-JIS で表せないため UTF-8 で入れました"), std::string::npos) << output;
+    EXPECT_EQ(output.find("注意: 日程表"), std::string::npos) << output;
 
     ASSERT_EQ(unlink(archive.c_str()), 0);
     LibrarySettings utf8;
     utf8.nameCharset = NewNameCharset::Utf8;
-    ASSERT_EQ(Pack({archive, dir / "日本語.txt"}, utf8), 0);
+    ASSERT_EQ(Pack({archive, dir / "日程表.txt"}, utf8), 0);
     members = MembersOf(archive);
     ASSERT_EQ(members.size(), 1u);
-    EXPECT_EQ(members[0].header.path, "日本語.txt");
+    EXPECT_EQ(members[0].header.path, "日程表.txt");
     EXPECT_EQ(members[0].header.osId, 'U');
 }
 

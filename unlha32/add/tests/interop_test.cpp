@@ -11,7 +11,8 @@
 // page that levels 1 and 2 name (extended header 0x46) and takes the 100 ns
 // time of the Windows-time header; a level-0 header has no room for either,
 // so there bsdtar reads names in the locale's charset unless told another
-// (hdrcharset=CP932), and stops at the first name it cannot convert.
+// (hdrcharset=CP932), and stops at the first name it cannot convert: it is
+// not asked to read a level-0 archive whose names are in two charsets.
 #include <gtest/gtest.h>
 
 #include "unlha32/test_support/pack_fixture.h"
@@ -21,9 +22,11 @@
 namespace unlha32::test {
 namespace {
 
-// The two kinds of archive "A" writes: every name in Shift-JIS, or (when
-// some name has no Shift-JIS form) every name in UTF-8.
-enum class Names { ShiftJis, Utf8 };
+// The two kinds of archive "A" writes: every name in Shift-JIS, or some
+// (those without a Shift-JIS form) in UTF-8. Each member's name is in
+// Shift-JIS when it has a form there, and the header says which (extended
+// header 0x46) where the level has room for it.
+enum class Names { ShiftJis, Mixed };
 
 struct Tool {
     std::string name;
@@ -33,6 +36,7 @@ struct Tool {
 };
 
 std::string StoredBytes(const std::string &path) { return EncodeMemberName(path).bytes; }
+bool StoredInShiftJis(const std::string &path) { return EncodeMemberName(path).osId == kShiftJisNameOsId; }
 bool IsAscii(const std::string &path) {
     for (unsigned char ch : path) {
         if (ch >= 0x80) return false;
@@ -50,20 +54,25 @@ std::vector<Tool> Tools(Names names, int level) {
     const bool sjis = names == Names::ShiftJis;
     std::vector<Tool> tools;
     Keeps raw;  // name bytes written as they are stored
-    if (sjis) raw.name = StoredBytes;
+    raw.name = StoredBytes;
     Keeps lhasa = raw;
-    if (sjis && level == 0) {  // level 0 separates by '\\': lhasa splits 表 there
+    if (level == 0) {  // level 0 separates by '\\': lhasa splits 表 there
         lhasa.expects = HasNoHidden0x5C;
         lhasa.extras = true;
     }
     tools.push_back({"lhasa", "lhasa", "cd {o} && LC_ALL=C.UTF-8 lhasa -xq {a}", lhasa});
 
-    Keeps bsdtar;
-    bsdtar.nanoseconds = level > 0;
-    tools.push_back({"bsdtar", "bsdtar",
-                     std::string("LC_ALL=C.UTF-8 bsdtar ") + (sjis && level == 0 ? "--options hdrcharset=CP932 " : "") +
-                         "-xpf {a} -C {o}",
-                     bsdtar});
+    // A level-0 header cannot say its charset, and bsdtar reads every name
+    // in one: of an archive with names in two, it stops at the first one
+    // that does not convert (what "A" says it does, naming each).
+    if (sjis || level > 0) {
+        Keeps bsdtar;
+        bsdtar.nanoseconds = level > 0;
+        tools.push_back({"bsdtar", "bsdtar",
+                         std::string("LC_ALL=C.UTF-8 bsdtar ") + (level == 0 ? "--options hdrcharset=CP932 " : "") +
+                             "-xpf {a} -C {o}",
+                         bsdtar});
+    }
 
     Keeps sevenZip = raw;
     sevenZip.links = false;  // a link comes out as a folder named "link|target"
@@ -77,7 +86,10 @@ std::vector<Tool> Tools(Names names, int level) {
     jlha.modes = false;
     jlha.times = false;
     jlha.extras = true;
-    jlha.expects = sjis ? HasNoCp932OnlyCharacter : IsAscii;  // it reads every name as strict Shift-JIS
+    // It reads every name as strict Shift-JIS.
+    jlha.expects = [](const std::string &path) {
+        return IsAscii(path) || (StoredInShiftJis(path) && HasNoCp932OnlyCharacter(path));
+    };
     tools.push_back({"jlha", "jlha", "cd {o} && LC_ALL=ja_JP.UTF-8 jlha xq {a}", jlha});
     return tools;
 }
@@ -117,7 +129,7 @@ TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
     };
     const std::vector<Archive> archives = {
         {Names::ShiftJis, {root + "/tree", root + "/single.txt", root + "/cp932-names"}},
-        {Names::Utf8, {root + "/tree", root + "/single.txt", root + "/utf8-names", root + "/cp932-names"}},
+        {Names::Mixed, {root + "/tree", root + "/single.txt", root + "/utf8-names", root + "/cp932-names"}},
     };
     int ran = 0;
     for (const Archive &a : archives) {
@@ -133,7 +145,7 @@ TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
         if (a.names == Names::ShiftJis) {
             std::erase_if(expected, [](const auto &e) { return e.first.rfind("utf8-names", 0) == 0; });
         }
-        const char *label = a.names == Names::ShiftJis ? "Shift-JIS names" : "UTF-8 names";
+        const char *label = a.names == Names::ShiftJis ? "Shift-JIS names" : "names in Shift-JIS and UTF-8";
         for (const Tool &tool : Tools(a.names, c.level)) {
             if (!HaveProgram(tool.program)) {
                 std::cout << tool.name << " is not installed: skipped (./run setup installs it)\n";

@@ -85,23 +85,29 @@ TEST(EncodeMemberName, ShiftJisWhereEveryCharacterHasOneElseUtf8) {
         std::string utf8;
         std::string bytes;
         std::uint8_t osId;
+        std::string readBack;  // as Windows shows the stored name
     };
     const Case cases[] = {
-        {"dir/plain.txt", "dir/plain.txt", kShiftJisNameOsId},
-        {"日本語/テスト.txt", "\x93\xfa\x96\x7b\x8c\xea/\x83\x65\x83\x58\x83\x67.txt", kShiftJisNameOsId},
-        {"表示①", "\x95\x5c\x8e\xa6\x87\x40", kShiftJisNameOsId},
-        {"naïve✓.txt", "naïve✓.txt", 'U'},
-        // The wave dash comes back from CP932 as the fullwidth tilde: not the same name.
-        {"波〜", "波〜", 'U'},
-        {"bad\xff", "bad\xff", 'U'},
+        {"dir/plain.txt", "dir/plain.txt", kShiftJisNameOsId, "dir/plain.txt"},
+        {"日本語/テスト.txt", "\x93\xfa\x96\x7b\x8c\xea/\x83\x65\x83\x58\x83\x67.txt", kShiftJisNameOsId,
+         "日本語/テスト.txt"},
+        {"表示①", "\x95\x5c\x8e\xa6\x87\x40", kShiftJisNameOsId, "表示①"},
+        {"naïve✓.txt", "naïve✓.txt", 'U', "naïve✓.txt"},
+        // The JIS X 0208 characters that Linux types and 932 codes as its
+        // own: stored under 932's code, read back as Windows gives them.
+        {"波〜", "\x94\x67\x81\x60", kShiftJisNameOsId, "波～"},
+        {"‖−¢£¬—―", "\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\x81\x5c\x81\x5c", kShiftJisNameOsId, "∥－￠￡￢――"},
+        // 932 takes the yen sign to 0x5C, which reads back as '\\'.
+        {"¥100", "¥100", 'U', "¥100"},
+        {"bad\xff", "bad\xff", 'U', ""},
     };
     for (const Case &c : cases) {
         const EncodedName e = EncodeMemberName(c.utf8);
         EXPECT_EQ(e.bytes, c.bytes) << c.utf8;
         EXPECT_EQ(e.osId, c.osId) << c.utf8;
-        if (c.utf8 != "bad\xff") {
+        if (!c.readBack.empty()) {
             MemberHeader h = From(e.osId, 2);
-            EXPECT_EQ(DecodeMemberText(e.bytes, h), c.utf8) << "reads back";
+            EXPECT_EQ(DecodeMemberText(e.bytes, h), c.readBack) << "reads back";
         }
     }
 }
