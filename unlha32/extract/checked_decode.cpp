@@ -61,7 +61,7 @@ void DecodeChecked(const ArchiveData &archive, const MemberHeader &header, ByteS
         DecodeMember(*header.knownMethod, source, header.originalSize, sink);
     }
     if (sink.Count() != header.originalSize) throw CorruptArchive("展開したデータの長さが書庫の記録と一致しません。");
-    if (sink.Crc() != header.crc) throw CorruptArchive("CRC が一致しません (データが壊れています)。");
+    if (header.crcStored && sink.Crc() != header.crc) throw CorruptArchive("CRC が一致しません (データが壊れています)。");
 }
 
 void CheckData(const ArchiveData &archive, const MemberHeader &header, Progress &progress) {

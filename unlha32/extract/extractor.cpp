@@ -1,5 +1,7 @@
 #include "unlha32/extract/extractor.h"
 
+#include <sys/stat.h>
+
 #include <new>
 #include <optional>
 
@@ -100,6 +102,10 @@ std::function<void()> Extractor::Start(Slot &slot) {
     for (std::string &note : DetourNotes(*slot.member, destination, charset_, display)) {
         slot.report.notes.push_back(std::move(note));
     }
+    // A link whose target was not stored is no folder and no empty file.
+    if (!header.linkTarget && header.unixMode && (*header.unixMode & S_IFMT) == S_IFLNK) {
+        throw CorruptArchive("シンボリックリンクですが、リンク先が書庫に記録されていません。");
+    }
     if (header.isDirectory && !header.linkTarget) {
         MakeFolder(slot, safe);
         return {};
@@ -107,6 +113,10 @@ std::function<void()> Extractor::Start(Slot &slot) {
     if (header.linkTarget) {
         MakeLink(slot, safe, display);
         return {};
+    }
+    if (!header.crcStored) {
+        slot.report.notes.push_back("注意: " + slot.member->display +
+                                    " のヘッダーには CRC がないため、長さだけを確かめて展開します。");
     }
     return BeginFile(slot, safe, display);
 }

@@ -143,30 +143,45 @@ void ReadCommonFields(const std::uint8_t *p, MemberHeader &h) {
     h.level = p[20];
 }
 
+// A level-0 header: the name follows 22 bytes of fixed fields; the data's
+// CRC, when there, follows the name.
+constexpr std::size_t kLevel0NameOffset = 22;
+constexpr std::size_t kCrcFieldSize = 2;
+
 // PMarc's methods, "-pm0-" to "-pm2-" (its self-extractor's "-pms-" is no
 // member).
 bool IsPmarcMethod(const std::string &method) { return method.size() == 5 && method.compare(0, 3, "-pm") == 0; }
 
 Parsed ParseLevel0(HeaderBytes &bytes, HeaderChecks checks) {
     Parsed out;
-    const std::size_t size = static_cast<std::size_t>(bytes.Need(22)[0]) + 2;
-    if (size < 24) bytes.Fail("ヘッダーの大きさ " + std::to_string(size) + " が小さすぎます");
+    const std::size_t size = static_cast<std::size_t>(bytes.Need(kLevel0NameOffset)[0]) + 2;
+    if (size < kLevel0NameOffset) bytes.Fail("ヘッダーの大きさ " + std::to_string(size) + " が小さすぎます");
     if (checks == HeaderChecks::All) CheckChecksum(bytes, size);
     const std::uint8_t *p = bytes.Need(size);
     MemberHeader &h = out.header;
     ReadCommonFields(p, h);
     h.msdosAttributes = p[19];
     const std::size_t n = p[21];
-    if (24 + n > size) bytes.Fail("名前の長さ " + std::to_string(n) + " がヘッダーに収まりません");
-    SplitNameField(p + 22, n, out.name, h.comment);
-    h.crc = le::Read16(p + 22 + n);
     out.dosTime = le::Read32(p + 15);
+    // An early writer's header ends with the name: no CRC field, and readers
+    // take it so.
+    if (kLevel0NameOffset + n == size) {
+        SplitNameField(p + kLevel0NameOffset, n, out.name, h.comment);
+        h.crcStored = false;
+        h.dataOffset = bytes.Start() + size;
+        return out;
+    }
+    if (kLevel0NameOffset + n + kCrcFieldSize > size) {
+        bytes.Fail("名前の長さ " + std::to_string(n) + " がヘッダーに収まりません");
+    }
+    SplitNameField(p + kLevel0NameOffset, n, out.name, h.comment);
+    h.crc = le::Read16(p + kLevel0NameOffset + n);
 
     // The extension after the CRC: its first byte is the writer's OS ID; Unix
     // tools follow it with a version byte, mtime, mode, uid and gid. PMarc
     // keeps a member's comment there instead, as plain text.
-    const std::uint8_t *x = p + 24 + n;
-    const std::size_t xlen = size - 24 - n;
+    const std::uint8_t *x = p + kLevel0NameOffset + n + kCrcFieldSize;
+    const std::size_t xlen = size - kLevel0NameOffset - n - kCrcFieldSize;
     if (IsPmarcMethod(h.method)) {
         h.comment.assign(reinterpret_cast<const char *>(x), xlen);
         h.dataOffset = bytes.Start() + size;

@@ -22,6 +22,9 @@ struct MemberHeader {
     // them so even when they fit in 32 bits.
     bool largeSizes = false;
     std::uint16_t crc = 0;           // CRC-16 of the original data
+    // False for a level-0 header of an early writer that has no CRC field:
+    // the data has nothing to be checked against but its length.
+    bool crcStored = true;
     std::int64_t mtime = 0;          // modification time, Unix seconds, UTC
     // The part of the modification time below a second, in nanoseconds (the
     // Windows times of extended header 0x41 keep 100 ns steps).

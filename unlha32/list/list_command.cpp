@@ -85,9 +85,11 @@ std::string ListSeparatorLine() { return std::string(kLineWidth, '-'); }
 
 std::string ListMemberLine(const ListedMember &member) {
     char columns[128];
-    std::snprintf(columns, sizeof columns, " %12" PRIu64 " %12" PRIu64 " %s %s %-5s %04X", member.originalSize,
+    char crc[8] = "----";
+    if (member.crcStored) std::snprintf(crc, sizeof crc, "%04X", member.crc);
+    std::snprintf(columns, sizeof columns, " %12" PRIu64 " %12" PRIu64 " %s %s %-5s %s", member.originalSize,
                   member.compressedSize, Ratio(member.compressedSize, member.originalSize).c_str(),
-                  LocalTime(member.mtime).c_str(), ShownText(member.method).c_str(), member.crc);
+                  LocalTime(member.mtime).c_str(), ShownText(member.method).c_str(), crc);
     std::string line = " " + PadRight(ShownName(member.name), kNameColumn) + columns;
     if (member.linkTarget) line += " -> " + ShownText(*member.linkTarget);
     return line;
@@ -100,6 +102,14 @@ std::string ListTotalsLine(const ListTotals &totals) {
     return " " + PadRight("合計 " + std::to_string(totals.members) + " 個", kNameColumn) + buffer;
 }
 
+namespace {
+
+std::string NoCrcNote(const std::string &name) {
+    return "注意: " + name + " のヘッダーには CRC がないため、展開しても内容を確かめられません。";
+}
+
+}  // namespace
+
 Result ListArchive(const std::string &archivePath, CommandOutput &out) {
     ArchiveReader reader(archivePath);
     out.Line(ListHeaderLine());
@@ -110,6 +120,7 @@ Result ListArchive(const std::string &archivePath, CommandOutput &out) {
     // Said after the totals, so that the rows between the separators stay
     // members only.
     std::vector<std::string> damage;
+    std::vector<std::string> notes;
     reader.ReadPastDamage([&](const SkippedBytes &skipped) { damage.push_back(DamageLine(skipped)); });
     try {
         while (std::optional<MemberHeader> header = reader.Next()) {
@@ -121,6 +132,8 @@ Result ListArchive(const std::string &archivePath, CommandOutput &out) {
             // LHARK's -lh7- is listed as -lk7-, so the two are told apart.
             member.method = header->knownMethod ? std::string(InfoOf(*header->knownMethod).id) : header->method;
             member.crc = header->crc;
+            member.crcStored = header->crcStored;
+            if (!header->crcStored) notes.push_back(NoCrcNote(DisplayName(member.name)));
             if (header->linkTarget) member.linkTarget = DecodeMemberText(*header->linkTarget, *header);
             out.Line(ListMemberLine(member));
             ++totals.members;
@@ -133,6 +146,7 @@ Result ListArchive(const std::string &archivePath, CommandOutput &out) {
     }
     out.Line(ListSeparatorLine());
     out.Line(ListTotalsLine(totals));
+    for (const std::string &line : notes) out.Line(line);
     for (const std::string &line : damage) out.Line(line);
     if (!damage.empty()) result = Worse(result, Result::kDamaged);
     if (!failure.empty()) {

@@ -30,6 +30,7 @@ struct ListedMember {
     std::int64_t mtime = 0;  // Unix seconds, shown in local time
     std::string method;
     std::uint16_t crc = 0;
+    bool crcStored = true;  // false: the header has no CRC, shown as "----"
     std::optional<std::string> linkTarget;  // UTF-8
 };
 

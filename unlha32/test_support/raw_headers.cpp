@@ -84,7 +84,7 @@ Bytes RawHeader(int level, const std::vector<Ext> &exts, std::uint32_t packed, s
 }
 
 Bytes Level0Header(const std::string &method, const std::string &name, std::uint32_t packed, std::uint32_t original,
-                   std::uint16_t crc, const std::string &extension) {
+                   std::optional<std::uint16_t> crc, const std::string &extension) {
     Bytes header = ToBytes(std::string(2, '\0') + method);
     le::Append(header, packed, 4);
     le::Append(header, original, 4);
@@ -93,7 +93,7 @@ Bytes Level0Header(const std::string &method, const std::string &name, std::uint
     header.push_back(0);  // level
     header.push_back(static_cast<std::uint8_t>(name.size()));
     header.insert(header.end(), name.begin(), name.end());
-    le::Append(header, crc, 2);
+    if (crc) le::Append(header, *crc, 2);
     header.insert(header.end(), extension.begin(), extension.end());
     std::uint8_t sum = 0;
     for (std::size_t i = 2; i < header.size(); ++i) sum = static_cast<std::uint8_t>(sum + header[i]);

@@ -41,9 +41,10 @@ Bytes RawHeader(int level, const std::vector<Ext> &exts, std::uint32_t packed, s
                 const SizeLies &lies = {});
 
 // A level-0 header of `method` with its checksum right, and `extension`
-// after the data CRC as it is (a Unix extension, or PMarc's comment).
+// after the data CRC as it is (a Unix extension, or PMarc's comment). No
+// `crc`: the header ends with the name, as an early writer's did.
 Bytes Level0Header(const std::string &method, const std::string &name, std::uint32_t packed, std::uint32_t original,
-                   std::uint16_t crc, const std::string &extension = {});
+                   std::optional<std::uint16_t> crc, const std::string &extension = {});
 
 // A level-1 header: the name in the base header (its checksum right), a
 // compressed size field given as it is (at level 1 it counts the extended

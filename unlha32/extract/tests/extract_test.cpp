@@ -10,6 +10,7 @@
 #include "unlha32/api/unlha32.h"
 #include "unlha32/extract/extract_command.h"
 #include "unlha32/test_support/commands.h"
+#include "unlha32/test_support/raw_headers.h"
 #include "unlha32/test_support/test_archive.h"
 
 namespace unlha32 {
@@ -277,6 +278,53 @@ TEST(ExtractCommand, BadCommandLinesSayWhatIsWrong) {
         EXPECT_EQ(r.result, c.result) << c.line;
         EXPECT_TRUE(Contains(r.output, c.says)) << c.line << "\n" << r.output;
     }
+}
+
+// An early writer's level-0 header ends with the name: no CRC. Other
+// readers take it, and so does this one: the member is listed with no CRC
+// and extracted with its length checked, and the members after it are read.
+TEST(EarlyWriters, ALevel0HeaderWithoutItsCrcFieldIsReadAndSaidToBeUnchecked) {
+    TempDir dir;
+    const std::string old = "written before headers had a CRC";
+    const std::string bytes = test::AsText(test::Level0Header("-lh0-", "OLD.TXT", static_cast<std::uint32_t>(old.size()),
+                                                              static_cast<std::uint32_t>(old.size()), std::nullopt)) +
+                              old + test::Stored("new.txt", "new") + test::kEnd;
+    const std::string archive = dir.Write("a.lzh", bytes);
+    const test::CommandResult list = test::Run("L " + archive);
+    EXPECT_EQ(list.result, UNLHA32_SUCCESS) << list.output;
+    EXPECT_EQ(test::ListedNames(list.output), (std::vector<std::string>{"OLD.TXT", "new.txt"})) << list.output;
+    const std::size_t row = list.output.find(" OLD.TXT");
+    ASSERT_NE(row, std::string::npos);
+    EXPECT_NE(list.output.substr(row, list.output.find('\n', row) - row).find("-lh0- ----"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("注意: OLD.TXT のヘッダーには CRC がない"), std::string::npos) << list.output;
+
+    const test::CommandResult r = test::Run("E " + archive + " " + dir / "t/");
+    EXPECT_EQ(r.result, UNLHA32_SUCCESS) << r.output;
+    EXPECT_EQ(test::ReadFile(dir / "t/OLD.TXT"), old);
+    EXPECT_EQ(test::ReadFile(dir / "t/new.txt"), "new");
+    EXPECT_NE(r.output.find("注意: OLD.TXT のヘッダーには CRC がないため、長さだけを確かめて展開します。"), std::string::npos)
+        << r.output;
+}
+
+// A member with a link's mode and no target is neither an empty file nor a
+// folder: it fails, and the others are extracted.
+TEST(EarlyWriters, ALinkWithoutATargetFailsAndTheOthersComeOut) {
+    TempDir dir;
+    // No writer of ours makes these: the mode's type bits follow the kind.
+    const std::string linkMode = test::Le16(0120777);
+    const std::string bytes =
+        test::AsText(test::RawHeader(2, {{0x01, "link"}, {0x50, linkMode}}, 0, 0, true, 'U', "-lh0-")) +
+        test::AsText(test::RawHeader(2, {{0x01, "folderlink"}, {0x50, linkMode}}, 0, 0, true, 'U', "-lhd-")) +
+        test::Stored("file.txt", "file") + test::kEnd;
+    test::WriteFile(dir / "a.lzh", bytes);
+    const test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
+    EXPECT_EQ(r.result, UNLHA32_FAILED) << r.output;
+    for (const char *name : {"link", "folderlink"}) {
+        EXPECT_NE(r.output.find(std::string("失敗: ") + name + " : シンボリックリンクですが、リンク先が書庫に記録されていません。"),
+                  std::string::npos)
+            << r.output;
+    }
+    EXPECT_EQ(test::TreeOf(dir / "t"), (std::vector<std::string>{"file.txt"}));
 }
 
 }  // namespace
