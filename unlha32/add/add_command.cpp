@@ -1,6 +1,7 @@
 #include "unlha32/add/add_command.h"
 
 #include "unlha32/codec/methods.h"
+#include "unlha32/format/header_writer.h"
 #include "unlha32/platform/file_io.h"
 
 #include <limits.h>
@@ -221,6 +222,19 @@ bool Rebuild(Target &target, const InputList &inputs, const LibrarySettings &set
     return true;
 }
 
+// The members that a level-0 header cannot hold, each with why, found
+// before any file is read: a long name or a 4 GiB file is not met only
+// after everything before it was compressed.
+std::vector<std::string> Level0Refusals(const InputList &inputs, const LibrarySettings &settings) {
+    std::vector<std::string> refused;
+    for (const InputEntry &entry : inputs.entries) {
+        MemberHeader header = HeaderFor(entry, settings.nameCharset);
+        if (entry.kind == InputKind::File) header.originalSize = static_cast<std::uint64_t>(entry.st.st_size);
+        if (std::optional<std::string> why = Level0Refusal(header)) refused.push_back(entry.name + " : " + *why);
+    }
+    return refused;
+}
+
 // The bytes of the files to pack, as they were when looked at.
 std::uint64_t InputBytes(const InputList &inputs) {
     std::uint64_t total = 0;
@@ -248,6 +262,15 @@ Result Add(const std::vector<std::string> &args, const LibrarySettings &settings
     if (inputs.entries.empty()) {
         out.Line("書庫に入れるファイルがありません。" + target.unchanged);
         return Result::kFailed;
+    }
+    if (settings.headerLevel == 0) {
+        const std::vector<std::string> refused = Level0Refusals(inputs, settings);
+        for (const std::string &line : refused) out.Line("失敗: " + line);
+        if (!refused.empty()) {
+            out.Line(std::to_string(refused.size()) + " 個はレベル 0 のヘッダーに収まりません。ヘッダーレベル 1 か 2 なら入れられます。" +
+                     target.unchanged);
+            return Result::kFailed;
+        }
     }
     progress.Begin(InputBytes(inputs), target.shown, "圧縮");
     try {

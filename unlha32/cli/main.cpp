@@ -5,10 +5,13 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "unlha32/api/unlha32.h"
+#include "unlha32/cli/command_input.h"
 #include "unlha32/cli/command_join.h"
 
 namespace {
@@ -22,6 +25,8 @@ constexpr const char *kUsage =
     "  unlha E 書庫 [展開先/] [名前...]  名前 (* と ? を使えます) のファイル、または全部を展開します\n"
     "                                    (展開先を省くと書庫と同じフォルダーへ)\n"
     "  unlha A 書庫 パス...              ファイルとフォルダーを書庫に入れます (なければ作ります)\n"
+    "  書庫を - とすると、L と E は標準入力から読みます (パイプも同じ)\n"
+    "  unlha --help / -h                この説明    unlha --version  版\n"
     "終了コード: 0 成功、1 一部失敗、2 既存のファイルを残した、3 書庫が壊れている、\n"
     "            4 書庫を開けない、5 中止、6 コマンドの誤り\n";
 
@@ -30,10 +35,30 @@ constexpr const char *kUsage =
 int main(int argc, char **argv) {
     std::setlocale(LC_ALL, "");
     if (argc < 2) {
-        std::fputs(kUsage, stdout);
+        std::fputs(kUsage, stderr);
         return UNLHA32_BAD_COMMAND;
     }
     std::vector<std::string> args(argv + 1, argv + argc);
+    switch (unlha32::OwnRequestOf(args)) {
+        case unlha32::OwnRequest::Help: std::fputs(kUsage, stdout); return 0;
+        case unlha32::OwnRequest::Version: {
+            const int version = UnlhaGetVersion();
+            std::printf("unlha (libunlha32) %d.%02d\n", version / 100, version % 100);
+            return 0;
+        }
+        case unlha32::OwnRequest::None: break;
+    }
+    if (const std::optional<std::string> refusal = unlha32::RefusalOf(args)) {
+        std::fprintf(stderr, "unlha: %s\n", refusal->c_str());
+        return UNLHA32_BAD_COMMAND;
+    }
+    std::optional<unlha32::SpooledArchive> spooled;
+    try {
+        spooled = unlha32::SpooledArchive::IfNeeded(args);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "unlha: %s\n", e.what());
+        return UNLHA32_CANNOT_OPEN;
+    }
     const std::string line = unlha32::JoinCommandLine(args);
     std::vector<char> command(line.begin(), line.end());
     command.push_back('\0');
@@ -48,7 +73,7 @@ int main(int argc, char **argv) {
         output.assign(needed, '\0');
         result = UnlhaLastOutput(output.data(), needed, &needed);
     }
-    std::fputs(output.data(), stdout);
+    std::fputs(unlha32::WithLinuxLineEnds(output.data()).c_str(), stdout);
     std::fflush(stdout);
     return result;
 }

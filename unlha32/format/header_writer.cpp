@@ -1,6 +1,7 @@
 #include "unlha32/format/header_writer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "unlha32/codec/crc16.h"
@@ -125,12 +126,23 @@ std::size_t BuildChain(const Fields &f, const MemberHeader &h, int level, std::v
 // The chain always opens with the 0x00 header: type, CRC, next size.
 constexpr std::uint16_t kFirstExtendedSize = 5;
 
+// A level-0 name field: one length byte, and room for the rest of a header
+// whose size is one byte too.
+constexpr std::size_t kLevel0LongestName = 221;
+
+std::optional<std::string> Level0Refusal(const Fields &f) {
+    if (f.large) return std::string("レベル 0 のヘッダーには 4 GiB 以上の大きさを書けません");
+    if (f.name.size() > kLevel0LongestName) {
+        return "名前が長すぎてレベル 0 のヘッダーに収まりません（" + std::to_string(kLevel0LongestName) + " バイトまで）";
+    }
+    return std::nullopt;
+}
+
 std::vector<std::uint8_t> BuildLevel0(const MemberHeader &h, const Fields &f) {
-    if (f.large) throw Error("レベル 0 のヘッダーには 4 GiB 以上の大きさを書けません");
+    if (std::optional<std::string> refusal = Level0Refusal(f)) throw Error(*refusal);
     CheckFits32(f.compressedSize, "圧縮後の大きさ");
     std::string name = f.name;
     std::replace(name.begin(), name.end(), '/', '\\');
-    if (name.size() > 221) throw Error("名前が長すぎてレベル 0 のヘッダーに収まりません（221 バイトまで）");
     std::vector<std::uint8_t> out;
     out.push_back(0);  // header size, below
     out.push_back(0);  // checksum, below
@@ -225,6 +237,8 @@ std::vector<std::uint8_t> BuildLevel2(const MemberHeader &h, const Fields &f) {
 }
 
 }  // namespace
+
+std::optional<std::string> Level0Refusal(const MemberHeader &header) { return Level0Refusal(Prepare(header)); }
 
 std::vector<std::uint8_t> BuildHeader(const MemberHeader &header, int level) {
     const Fields f = Prepare(header);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "unlha32/format/member_header.h"
@@ -28,5 +30,10 @@ inline constexpr int kDefaultHeaderLevel = 2;
 // Throws Error (in Japanese) for what the level cannot hold: a name too long,
 // a size that does not fit, a level other than 0, 1 or 2.
 std::vector<std::uint8_t> BuildHeader(const MemberHeader &header, int level = kDefaultHeaderLevel);
+
+// Why a level-0 header cannot hold `header` (a name field over 221 bytes, a
+// size of 4 GiB or more), or nothing when it can: what BuildHeader would
+// refuse at level 0, asked before any data is read.
+std::optional<std::string> Level0Refusal(const MemberHeader &header);
 
 }  // namespace unlha32

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "unlha32/test_support/pack_fixture.h"
@@ -233,6 +234,31 @@ TEST(AddCommand, EachNameInShiftJisWhereItFitsElseUtf8) {
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0].header.path, "日程表.txt");
     EXPECT_EQ(members[0].header.osId, 'U');
+}
+
+// What a level-0 header cannot hold is found before any file is read, and
+// every such member is named: a 4 GiB file (sparse here: nothing is read or
+// written) and a name over 221 bytes.
+TEST(AddCommand, Level0RefusesWhatItCannotHoldBeforeAnyWork) {
+    TempDir dir;
+    WriteFile(dir / "small.txt", "small");
+    const std::string big = dir / "big.bin";
+    const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, (off_t{1} << 32) + 1), 0);
+    ::close(fd);
+    const std::string longName(230, 'n');
+    WriteFile(dir / longName, "n");
+    const std::string archive = dir / "x.lzh";
+    LibrarySettings level0;
+    level0.headerLevel = 0;
+    std::string output;
+    EXPECT_EQ(Pack({archive, dir / "small.txt", big, dir / longName}, level0, &output), 1) << output;
+    EXPECT_NE(output.find("失敗: big.bin : レベル 0 のヘッダーには 4 GiB 以上の大きさを書けません"), std::string::npos) << output;
+    EXPECT_NE(output.find("失敗: " + longName + " : 名前が長すぎて"), std::string::npos) << output;
+    EXPECT_NE(output.find("2 個はレベル 0 のヘッダーに収まりません"), std::string::npos) << output;
+    EXPECT_EQ(output.find("追加:"), std::string::npos) << output;
+    EXPECT_FALSE(Exists(archive));
 }
 
 // Paths arrive in the caller's charset: the same Japanese name, as a UTF-8,

@@ -223,12 +223,13 @@ TEST(UnlhaFront, PrintsAListLongerThanItsFirstBufferWhole) {
     EXPECT_EQ(test::ListedNames(said).size(), 1500u);
 }
 
-TEST(UnlhaFront, WithoutArgumentsListsEveryCommand) {
-    auto [status, said] = RunFront({});
-    EXPECT_EQ(status, UNLHA32_BAD_COMMAND);
+TEST(UnlhaFront, ItsHelpListsEveryCommand) {
+    auto [status, said] = RunFront({"--help"});
+    EXPECT_EQ(status, 0);
     for (const char *command : {"unlha L ", "unlha E ", "unlha A "}) {
         EXPECT_NE(said.find(command), std::string::npos) << said;
     }
+    EXPECT_EQ(RunFront({}).first, UNLHA32_BAD_COMMAND);
 }
 
 TEST_F(CInterface, VersionAndSettings) {
@@ -291,7 +292,7 @@ TEST(UnlhaFront, JoinsArgumentsWithBlanksAndExitsWithTheResult) {
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(test::ReadFile(dir / "out dir/a b.txt"), "ab");
     EXPECT_FALSE(test::Exists(dir / "out dir/c"));
-    EXPECT_NE(out.find("展開: a b.txt\r"), std::string::npos) << "the name as it is: " << out;
+    EXPECT_NE(out.find("展開: a b.txt\n"), std::string::npos) << "the name as it is: " << out;
     // The listed form selects the member too.
     auto [listedStatus, listedOut] = RunFront({"E", dir / "my archive.lzh", dir / "listed/", "a\u00A0b.txt"});
     EXPECT_EQ(listedStatus, 0) << listedOut;
