@@ -1,9 +1,14 @@
 #include "unlha32/format/name_charset.h"
 
+#include <algorithm>
+
 #include "unlha32/platform/charset.h"
 
 namespace unlha32 {
 namespace {
+
+constexpr std::uint32_t kHalfWidthKatakanaFirst = 0xFF61;
+constexpr std::uint32_t kHalfWidthKatakanaLast = 0xFF9F;
 
 // The double-byte Windows code pages: Simplified Chinese (GBK), Korean
 // (UHC) and Traditional Chinese (Big5) start their two-byte characters with
@@ -29,7 +34,8 @@ NameCharset Guess(std::string_view bytes, std::uint8_t osId, int level) {
     case 'H':
         return {NameCharset::ShiftJis};
     case 'U':
-        return {IsValidUtf8(bytes) ? NameCharset::Utf8 : NameCharset::ShiftJis};
+        if (IsValidUtf8(bytes)) return {NameCharset::Utf8};
+        return {LooksLikeEucJp(bytes) ? NameCharset::EucJp : NameCharset::ShiftJis};
     case 0:
         if (level == 0) return {NameCharset::ShiftJis};
         break;
@@ -50,10 +56,13 @@ bool NameCharset::IsLeadByte(std::uint8_t b) const {
     case CodePage:
         return IsDoubleByteCodePage(codePage) && b >= 0x81 && b <= 0xFE;
     case Utf8:
+    case EucJp:
     case Latin1:
         break;
     }
-    return false;  // no UTF-8 or Latin-1 byte is ever '\\', '/' or '|' unless it is that character
+    // No byte of a UTF-8, EUC-JP or Latin-1 character is ever '\\', '/' or
+    // '|' unless it is that character.
+    return false;
 }
 
 std::string NameCharset::IconvName() const {
@@ -62,6 +71,8 @@ std::string NameCharset::IconvName() const {
         return "UTF-8";
     case ShiftJis:
         return "CP932";
+    case EucJp:
+        return "EUC-JP";
     case Latin1:
         return "ISO-8859-1";
     case CodePage:
@@ -72,6 +83,20 @@ std::string NameCharset::IconvName() const {
 
 bool IsValidShiftJis(std::string_view bytes) {
     return ConvertCharset(bytes, "CP932", "UTF-8").has_value();
+}
+
+bool LooksLikeEucJp(std::string_view bytes) {
+    const std::optional<std::string> text = ConvertCharset(bytes, "EUC-JP", "UTF-8");
+    if (!text) return false;
+    // Half-width katakana (U+FF61..U+FF9F) are EF BD A1..BF and EF BE 80..9F
+    // in UTF-8; Japanese text has other characters beyond ASCII too.
+    for (std::size_t i = 0; i < text->size();) {
+        const std::size_t length = std::max<std::size_t>(Utf8SequenceLength(std::string_view(*text).substr(i)), 1);
+        const std::uint32_t c = DecodeCodePoint(std::string_view(*text).substr(i, length));
+        if (c >= 0x80 && !(c >= kHalfWidthKatakanaFirst && c <= kHalfWidthKatakanaLast)) return true;
+        i += length;
+    }
+    return false;
 }
 
 NameCharset ChooseNameCharset(std::string_view bytes, std::uint8_t osId, int level,

@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kShiftJisCodePage = 932;
 inline constexpr std::uint32_t kUtf8CodePage = 65001;
 
 struct NameCharset {
-    enum Kind { Utf8, ShiftJis, Latin1, CodePage } kind = Utf8;
+    enum Kind { Utf8, ShiftJis, EucJp, Latin1, CodePage } kind = Utf8;
     // For CodePage: the Windows code page the header names, which iconv
     // knows as "CP<n>".
     std::uint32_t codePage = 0;
@@ -34,6 +34,11 @@ struct NameCharset {
 // True when the bytes convert from CP932 (Shift-JIS as Windows has it).
 bool IsValidShiftJis(std::string_view bytes);
 
+// True when the bytes are EUC-JP, the charset of Japanese on Unix before
+// UTF-8, and read as Japanese there: not only as half-width katakana, which
+// is what Shift-JIS kanji led by 0x8E also are in EUC-JP.
+bool LooksLikeEucJp(std::string_view bytes);
+
 // True for a byte that starts a two-byte Shift-JIS character.
 inline bool IsShiftJisLeadByte(std::uint8_t b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -43,7 +48,8 @@ inline bool IsShiftJisLeadByte(std::uint8_t b) {
 // 65001 UTF-8, any other code page that iconv knows is taken as it is. An
 // unknown code page, or none, leaves the guess:
 // MS-DOS, Windows and Human68K names, and level-0 names with no OS ID, are
-// Shift-JIS. Unix names are UTF-8 when they are valid UTF-8, else Shift-JIS.
+// Shift-JIS. Unix names are UTF-8 when they are valid UTF-8, else EUC-JP
+// when they look like it (LooksLikeEucJp), else Shift-JIS.
 // Any other system's names: UTF-8, else Shift-JIS, else Latin-1.
 NameCharset ChooseNameCharset(std::string_view bytes, std::uint8_t osId, int level,
                               std::optional<std::uint32_t> codePage = std::nullopt);

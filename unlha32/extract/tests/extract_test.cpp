@@ -327,5 +327,22 @@ TEST(EarlyWriters, ALinkWithoutATargetFailsAndTheOthersComeOut) {
     EXPECT_EQ(test::TreeOf(dir / "t"), (std::vector<std::string>{"file.txt"}));
 }
 
+// Unix LHA tools before UTF-8 stored EUC-JP names with no header saying so:
+// they list and extract as the Japanese they are, at every level.
+TEST(EarlyWriters, EucJpNamesFromUnixWritersReadAsJapanese) {
+    const std::string folder = "\xc6\xfc\xcb\xdc\xb8\xec";                 // 日本語
+    const std::string file = "\xa5\xd5\xa5\xa1\xa5\xa4\xa5\xeb.txt";      // ファイル.txt
+    for (const int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        TempDir dir;
+        test::WriteFile(dir / "a.lzh", BuildArchive({{.name = folder + "/" + file, .data = "euc", .level = level}}, level));
+        const test::CommandResult list = test::Run("L " + dir / "a.lzh");
+        EXPECT_EQ(test::ListedNames(list.output), (std::vector<std::string>{"日本語/ファイル.txt"})) << list.output;
+        const test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/");
+        EXPECT_EQ(r.result, UNLHA32_SUCCESS) << r.output;
+        EXPECT_EQ(test::ReadFile(dir / "t/日本語/ファイル.txt"), "euc") << r.output;
+    }
+}
+
 }  // namespace
 }  // namespace unlha32

@@ -31,6 +31,13 @@ TEST(DecodeMemberText, PicksTheCharsetFromTheOsIdAndTheBytes) {
         {"level 0 without OS ID", "\x93\xfa\x96\x7b", 0, 0, "日本"},
         {"Unix UTF-8", "日本/naïve.txt", 'U', 2, "日本/naïve.txt"},
         {"Unix, Shift-JIS bytes", "\x93\xfa\x96\x7b", 'U', 2, "日本"},
+        // Unix writers before UTF-8 wrote EUC-JP.
+        {"Unix EUC-JP", "\xc6\xfc\xcb\xdc\xb8\xec/\xa5\xd5\xa5\xa1\xa5\xa4\xa5\xeb.txt", 'U', 2, "日本語/ファイル.txt"},
+        {"Unix EUC-JP at level 0", "\xa4\xb3\xa4\xf3\xa4\xcb\xa4\xc1\xa4\xcf", 'U', 0, "こんにちは"},
+        // 示 is 0x8E 0xA6 in Shift-JIS, half-width ｦ in EUC-JP: only half-width
+        // katakana is no Japanese name.
+        {"Unix Shift-JIS led by 0x8E", "\x8e\xa6\x8e\xa6", 'U', 2, "示示"},
+        {"MS-DOS EUC-JP bytes stay Shift-JIS", "\xa4\xb3", 'M', 2, "､ｳ"},
         {"Mac UTF-8", "café", 'm', 2, "café"},
         {"Mac Shift-JIS", "\x83\x65\x83\x58", 'm', 1, "テス"},
         {"Amiga Latin-1", "caf\xe9 \xfc", 'A', 1, "café ü"},
