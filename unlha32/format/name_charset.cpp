@@ -7,6 +7,8 @@
 namespace unlha32 {
 namespace {
 
+constexpr std::uint32_t kFirstC1Control = 0x80;
+constexpr std::uint32_t kLastC1Control = 0x9F;
 constexpr std::uint32_t kHalfWidthKatakanaFirst = 0xFF61;
 constexpr std::uint32_t kHalfWidthKatakanaLast = 0xFF9F;
 
@@ -88,15 +90,18 @@ bool IsValidShiftJis(std::string_view bytes) {
 bool LooksLikeEucJp(std::string_view bytes) {
     const std::optional<std::string> text = ConvertCharset(bytes, "EUC-JP", "UTF-8");
     if (!text) return false;
-    // Half-width katakana (U+FF61..U+FF9F) are EF BD A1..BF and EF BE 80..9F
-    // in UTF-8; Japanese text has other characters beyond ASCII too.
+    // iconv passes the bytes 0x80..0x8D through as control codes, which no
+    // name holds; and Japanese text has characters beyond half-width
+    // katakana.
+    bool japanese = false;
     for (std::size_t i = 0; i < text->size();) {
         const std::size_t length = std::max<std::size_t>(Utf8SequenceLength(std::string_view(*text).substr(i)), 1);
         const std::uint32_t c = DecodeCodePoint(std::string_view(*text).substr(i, length));
-        if (c >= 0x80 && !(c >= kHalfWidthKatakanaFirst && c <= kHalfWidthKatakanaLast)) return true;
+        if (c >= kFirstC1Control && c <= kLastC1Control) return false;
+        if (c >= 0x80 && !(c >= kHalfWidthKatakanaFirst && c <= kHalfWidthKatakanaLast)) japanese = true;
         i += length;
     }
-    return false;
+    return japanese;
 }
 
 NameCharset ChooseNameCharset(std::string_view bytes, std::uint8_t osId, int level,

@@ -37,6 +37,8 @@ TEST(DecodeMemberText, PicksTheCharsetFromTheOsIdAndTheBytes) {
         // 示 is 0x8E 0xA6 in Shift-JIS, half-width ｦ in EUC-JP: only half-width
         // katakana is no Japanese name.
         {"Unix Shift-JIS led by 0x8E", "\x8e\xa6\x8e\xa6", 'U', 2, "示示"},
+        // Bytes below 0xA0 are control codes in EUC-JP: no name's.
+        {"Unix Shift-JIS with low trail bytes", "\x83\x8a\x83\x93\x83N", 'U', 0, "リンク"},
         {"MS-DOS EUC-JP bytes stay Shift-JIS", "\xa4\xb3", 'M', 2, "､ｳ"},
         {"Mac UTF-8", "café", 'm', 2, "café"},
         {"Mac Shift-JIS", "\x83\x65\x83\x58", 'm', 1, "テス"},
