@@ -125,7 +125,7 @@ struct Target {
 };
 
 // Looks at the archive named: new, empty, or an archive read to its end.
-Target OpenTarget(const std::string &path, LocaleText &locale) {
+Target OpenTarget(const std::string &path, std::optional<NameCharset> names, LocaleText &locale) {
     Target target;
     target.path = path;
     target.shown = DisplayPath(path, locale);
@@ -137,7 +137,7 @@ Target OpenTarget(const std::string &path, LocaleText &locale) {
         target.old = st;
         try {
             // An empty file is an archive without members yet.
-            if (st.st_size > 0) target.existing = std::make_unique<ExistingArchive>(target.path);
+            if (st.st_size > 0) target.existing = std::make_unique<ExistingArchive>(target.path, names);
         } catch (const Error &e) {
             throw CorruptArchive("書庫 " + target.shown + " を最後まで読めないため、変更しません: " + e.what());
         }
@@ -251,7 +251,7 @@ Result Add(const std::vector<std::string> &args, const LibrarySettings &settings
     CheckPackingSettings(settings);
 
     LocaleText locale;
-    Target target = OpenTarget(args[0], locale);
+    Target target = OpenTarget(args[0], AssumedNameCharset(settings.archiveNames), locale);
     const InputList inputs = CollectInputs({args.begin() + 1, args.end()}, target.identity, locale);
     for (const std::string &note : inputs.notes) out.Line(note);
     for (const std::string &failure : inputs.failures) out.Line("失敗: " + failure);

@@ -9,7 +9,8 @@
 
 namespace unlha32 {
 
-ExistingArchive::ExistingArchive(const std::string &path) : reader_(path) {
+ExistingArchive::ExistingArchive(const std::string &path, std::optional<NameCharset> names) : reader_(path) {
+    reader_.AssumeNames(names);
     // "A" never rewrites what it cannot read whole: damage that members
     // follow, or that lies after the end mark, is refused here.
     reader_.ReadPastDamage([](const SkippedBytes &skipped) { throw CorruptArchive(DamageLine(skipped)); });

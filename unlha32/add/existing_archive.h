@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ public:
     // cannot be read to its end, since changing it would then lose members,
     // and when a file that is not empty holds no member at all: it is some
     // other file, not an archive.
-    explicit ExistingArchive(const std::string &path);
+    // `names`: the charset of names whose header names no code page,
+    // instead of the guess (the user's setting), so that a new member
+    // replaces the old one its name matches as the user reads it.
+    explicit ExistingArchive(const std::string &path, std::optional<NameCharset> names = std::nullopt);
 
     const std::vector<ExistingMember> &Members() const { return members_; }
 

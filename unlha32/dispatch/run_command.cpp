@@ -24,7 +24,7 @@ bool IsFile(const std::string &path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Result RunList(const std::vector<std::string> &args, const LibrarySettings &, OverwritePrompt &, CommandOutput &out,
+Result RunList(const std::vector<std::string> &args, const LibrarySettings &settings, OverwritePrompt &, CommandOutput &out,
                Progress *) {
     if (args.empty() || args[0].empty()) throw CommandLineError("書庫ファイルが指定されていません。");
     std::string archive = args[0];
@@ -36,12 +36,15 @@ Result RunList(const std::vector<std::string> &args, const LibrarySettings &, Ov
         if (!IsFile(joined)) throw CommandLineError("L には書庫ファイルを一つだけ指定してください。");
         archive = joined;
     }
-    return ListArchive(archive, out);
+    return ListArchive(archive, out, AssumedNameCharset(settings.archiveNames));
 }
 
 Result RunExtract(const std::vector<std::string> &args, const LibrarySettings &settings, OverwritePrompt &prompt,
                   CommandOutput &out, Progress *progress) {
-    const ExtractOptions options{settings.existingFiles, settings.keepFolders};
+    ExtractOptions options;
+    options.existingFiles = settings.existingFiles;
+    options.keepFolders = settings.keepFolders;
+    options.archiveNames = AssumedNameCharset(settings.archiveNames);
     return ExtractArchive(ParseExtractArguments(args), prompt, out, options, progress);
 }
 

@@ -74,7 +74,8 @@ Result ExtractArchive(const ExtractArguments &arguments, OverwritePrompt &prompt
     // whatever the archive holds: one walk over the headers plans, the
     // second extracts.
     ArchiveReader reader(arguments.archive);
-    const SelectionPlan plan(arguments.archive, std::move(patterns), locale);
+    reader.AssumeNames(options.archiveNames);
+    const SelectionPlan plan(arguments.archive, std::move(patterns), locale, options.archiveNames);
 
     const std::string directory = arguments.directory ? *arguments.directory : ArchiveDirectory(arguments.archive);
     TargetDirectory target(directory);

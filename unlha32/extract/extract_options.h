@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "unlha32/format/name_charset.h"
 #include "unlha32/platform/file_io.h"
 #include "unlha32/settings/library_settings.h"
 
@@ -22,6 +23,9 @@ struct ExtractOptions {
     // the real one's, or what a test says (no test depends on the disk of
     // the machine it runs on).
     std::function<std::optional<std::uint64_t>(int folderFd)> freeBytes = FreeBytes;
+    // The charset of names whose header names no code page, instead of the
+    // guess (the user's setting).
+    std::optional<NameCharset> archiveNames;
 };
 
 }  // namespace unlha32

@@ -17,16 +17,18 @@ bool TakesSpace(const MemberHeader &header) { return !header.isDirectory && !hea
 
 }  // namespace
 
-SelectionPlan::SelectionPlan(const std::string &archivePath, std::vector<std::string> arguments, LocaleText &locale)
+SelectionPlan::SelectionPlan(const std::string &archivePath, std::vector<std::string> arguments, LocaleText &locale,
+                             std::optional<NameCharset> names)
     : selector_(std::move(arguments)), everything_(selector_.SelectsEverything()) {
-    Walk(archivePath, locale);
+    Walk(archivePath, locale, names);
     Settle();
 }
 
-void SelectionPlan::Walk(const std::string &archivePath, LocaleText &locale) {
+void SelectionPlan::Walk(const std::string &archivePath, LocaleText &locale, std::optional<NameCharset> names) {
     std::map<ArgumentMatches, std::uint32_t> known;
     try {
         ArchiveReader reader(archivePath);
+        reader.AssumeNames(names);
         // The same walk as the extraction's, which says what it passed over.
         reader.ReadPastDamage([](const SkippedBytes &) {});
         while (std::optional<MemberHeader> header = reader.Next()) {

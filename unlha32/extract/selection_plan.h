@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "unlha32/extract/member_selector.h"
+#include "unlha32/format/name_charset.h"
 #include "unlha32/platform/charset.h"
 
 namespace unlha32 {
@@ -20,7 +22,8 @@ public:
     // `arguments` as UTF-8; none selects every member. A header that cannot
     // be read ends the walk quietly: the extraction says so when it reaches
     // the same place.
-    SelectionPlan(const std::string &archivePath, std::vector<std::string> arguments, LocaleText &locale);
+    SelectionPlan(const std::string &archivePath, std::vector<std::string> arguments, LocaleText &locale,
+                  std::optional<NameCharset> names = std::nullopt);
 
     // Whether the member at `index` (0 for the first, in archive order) is
     // selected.
@@ -34,7 +37,7 @@ public:
     std::vector<std::string> Unused() const { return selector_.Unused(); }
 
 private:
-    void Walk(const std::string &archivePath, LocaleText &locale);
+    void Walk(const std::string &archivePath, LocaleText &locale, std::optional<NameCharset> names);
     void Settle();
 
     MemberSelector selector_;

@@ -141,6 +141,7 @@ std::optional<MemberHeader> ArchiveReader::Next() {
             return std::nullopt;
         }
         MemberHeader &header = *next;
+        header.assumedNames = assumedNames_;
         lastDataOffset_ = header.dataOffset;
         const std::uint64_t size = file_.Size();
         if (header.dataOffset <= size && header.compressedSize <= size - header.dataOffset) {

@@ -46,6 +46,10 @@ public:
     // above. An archive without damage is read exactly as without this.
     void ReadPastDamage(std::function<void(const SkippedBytes &)> skipped) { skipped_ = std::move(skipped); }
 
+    // From now on, names whose header names no code page are read in
+    // `charset` instead of the guess; nothing restores the guess.
+    void AssumeNames(std::optional<NameCharset> charset) { assumedNames_ = charset; }
+
     const ArchiveFile &File() const { return file_; }
 
 private:
@@ -67,6 +71,7 @@ private:
     bool finished_ = false;
     std::string cutShort_;  // said by the next call: the last member's data is cut
     std::function<void(const SkippedBytes &)> skipped_;
+    std::optional<NameCharset> assumedNames_;
 };
 
 }  // namespace unlha32

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "unlha32/codec/methods.h"
+#include "unlha32/format/name_charset.h"
 
 namespace unlha32 {
 
@@ -34,6 +35,9 @@ struct MemberHeader {
     // The Windows code page that the header names for its names (extended
     // header 0x46): 932 Shift-JIS, 65001 UTF-8. Written when set.
     std::optional<std::uint32_t> codePage;
+    // The charset the reader was told to read names in where no code page
+    // is named, instead of guessing it (the user's setting). Never written.
+    std::optional<NameCharset> assumedNames;
 
     // The member's path as stored: raw bytes in the archive's charset, with
     // every OS's separators ('\\', '/', 0xFF) turned into '/'. Directories

@@ -67,7 +67,9 @@ std::string EscapeBackslashes(std::string text) {
 }  // namespace
 
 std::string DecodeMemberText(std::string_view raw, const MemberHeader &header) {
-    const NameCharset charset = ChooseNameCharset(raw, header.osId, header.level, header.codePage);
+    const NameCharset charset = header.assumedNames && !header.codePage
+                                    ? *header.assumedNames
+                                    : ChooseNameCharset(raw, header.osId, header.level, header.codePage);
     if (auto text = ConvertCharset(raw, charset.IconvName().c_str(), "UTF-8")) {
         return EscapeBackslashes(std::move(*text));
     }

@@ -110,8 +110,9 @@ std::string NoCrcNote(const std::string &name) {
 
 }  // namespace
 
-Result ListArchive(const std::string &archivePath, CommandOutput &out) {
+Result ListArchive(const std::string &archivePath, CommandOutput &out, std::optional<NameCharset> names) {
     ArchiveReader reader(archivePath);
+    reader.AssumeNames(names);
     out.Line(ListHeaderLine());
     out.Line(ListSeparatorLine());
     ListTotals totals;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "unlha32/base/result.h"
+#include "unlha32/format/name_charset.h"
 #include "unlha32/pipeline/command_output.h"
 
 namespace unlha32 {
@@ -49,6 +50,8 @@ std::string ListTotalsLine(const ListTotals &totals);
 // Lists the archive at `archivePath` (file-system bytes). kSuccess, or
 // kDamaged when the archive cannot be read to its end (the members read so
 // far are listed, then what went wrong), or kCannotOpen.
-Result ListArchive(const std::string &archivePath, CommandOutput &out);
+// `names`: the charset of names whose header names no code page, instead of
+// the guess.
+Result ListArchive(const std::string &archivePath, CommandOutput &out, std::optional<NameCharset> names = std::nullopt);
 
 }  // namespace unlha32

@@ -3,10 +3,12 @@
 // "A" read them once per call, whoever calls them.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "unlha32/codec/encode/encoder.h"
 #include "unlha32/codec/methods.h"
+#include "unlha32/format/name_charset.h"
 
 namespace unlha32 {
 
@@ -18,6 +20,26 @@ enum class NewNameCharset {
     // UTF-8 with the Unix OS ID for every name.
     Utf8,
 };
+
+// The charset of the member names of the archives read, where a header does
+// not name its code page.
+enum class ArchiveNameCharset {
+    Auto,      // from the writer's system and the bytes: UTF-8, EUC-JP or Shift-JIS
+    ShiftJis,
+    Utf8,
+    EucJp,     // Unix tools before UTF-8
+};
+
+// The charset `setting` reads such names in; nothing for the guess.
+inline std::optional<NameCharset> AssumedNameCharset(ArchiveNameCharset setting) {
+    switch (setting) {
+        case ArchiveNameCharset::ShiftJis: return NameCharset{NameCharset::ShiftJis};
+        case ArchiveNameCharset::Utf8: return NameCharset{NameCharset::Utf8};
+        case ArchiveNameCharset::EucJp: return NameCharset{NameCharset::EucJp};
+        case ArchiveNameCharset::Auto: break;
+    }
+    return std::nullopt;
+}
 
 // What "E" does when the file it would write exists already.
 enum class ExistingFileAction {
@@ -38,6 +60,8 @@ struct LibrarySettings {
     // How hard "A" tries: Best parses each block for the least bits, in a
     // few times the time.
     Compression compression = Compression::Default;
+    // The charset of names in the archives read, where no header says.
+    ArchiveNameCharset archiveNames = ArchiveNameCharset::Auto;
 
     friend bool operator==(const LibrarySettings &, const LibrarySettings &) = default;
 };

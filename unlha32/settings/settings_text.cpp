@@ -24,6 +24,17 @@ constexpr Spelling<NewNameCharset> kCharsets[] = {
     {"sjis", NewNameCharset::ShiftJisWhereItFits},
     {"utf8", NewNameCharset::Utf8},
 };
+constexpr Spelling<ArchiveNameCharset> kArchiveNameCharsets[] = {
+    {"auto", ArchiveNameCharset::Auto},
+    {"shift_jis", ArchiveNameCharset::ShiftJis},
+    {"utf-8", ArchiveNameCharset::Utf8},
+    {"euc-jp", ArchiveNameCharset::EucJp},
+    {"shift-jis", ArchiveNameCharset::ShiftJis},
+    {"sjis", ArchiveNameCharset::ShiftJis},
+    {"utf8", ArchiveNameCharset::Utf8},
+    {"euc_jp", ArchiveNameCharset::EucJp},
+    {"eucjp", ArchiveNameCharset::EucJp},
+};
 constexpr Spelling<ExistingFileAction> kExistingFileActions[] = {
     {"ask", ExistingFileAction::Ask},
     {"overwrite", ExistingFileAction::Overwrite},
@@ -113,6 +124,10 @@ constexpr Field kFields[] = {
      "新しい書庫のファイル名の文字コード: shift_jis (Shift-JIS で表せる名前は Shift-JIS、ほかは UTF-8) / utf-8",
      [](std::string_view v, LibrarySettings &s) { return Assign(kCharsets, v, s.nameCharset); },
      [](const LibrarySettings &s) { return WriteValue<NewNameCharset>(kCharsets, s.nameCharset); }},
+    {"archive_names",
+     "読む書庫のファイル名の文字コード (ヘッダーに記録がないとき): auto (自動) / shift_jis / utf-8 / euc-jp",
+     [](std::string_view v, LibrarySettings &s) { return Assign(kArchiveNameCharsets, v, s.archiveNames); },
+     [](const LibrarySettings &s) { return WriteValue<ArchiveNameCharset>(kArchiveNameCharsets, s.archiveNames); }},
     {"existing_files",
      "展開先に同じ名前のファイルがあるとき: ask (確認する) / overwrite (上書き) / skip (スキップ) / newer "
      "(書庫のほうが新しいときだけ上書き)",

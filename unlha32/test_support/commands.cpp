@@ -23,7 +23,8 @@ CommandResult Run(const std::string &commandLine, const LibrarySettings &setting
     }
     // "E" as the dispatcher runs it, on a disk of a known size.
     const Result result = SayingFailures(out, [&] {
-        ExtractOptions options{settings.existingFiles, settings.keepFolders, PlentyOfSpace};
+        ExtractOptions options{settings.existingFiles, settings.keepFolders, PlentyOfSpace,
+                               AssumedNameCharset(settings.archiveNames)};
         return ExtractArchive(ParseExtractArguments(command->args), keep, out, options);
     });
     return {static_cast<int>(result), out.Text()};

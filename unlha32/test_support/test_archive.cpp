@@ -14,6 +14,7 @@ std::string Member(const TestMember &m) {
     h.linkTarget = m.linkTarget;
     h.isDirectory = m.directory;
     h.unixMode = m.unixMode;
+    h.codePage = m.codePage;
     h.osId = static_cast<std::uint8_t>(m.osId);
     h.mtime = m.mtime;
     const std::string &original = m.original ? *m.original : m.data;

@@ -32,6 +32,7 @@ struct TestMember {
     int level = 2;
     std::int64_t mtime = 1262304000;                   // 2010-01-01 00:00:00 UTC
     char osId = 'U';
+    std::optional<std::uint32_t> codePage{};           // extended header 0x46, when given
 };
 
 // The member's header and data.

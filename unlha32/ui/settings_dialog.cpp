@@ -133,6 +133,16 @@ QWidget *SettingsDialog::MakeExtractionPage() {
               ExistingFileAction::OverwriteIfNewer);
     form->addRow(QStringLiteral("同じ名前のファイルがあるとき(&X):"), existingFiles_);
 
+    archiveNames_ = NewComboBox("archiveNames", page);
+    AddChoice(archiveNames_, QStringLiteral("自動"), ArchiveNameCharset::Auto);
+    AddChoice(archiveNames_, QStringLiteral("Shift-JIS"), ArchiveNameCharset::ShiftJis);
+    AddChoice(archiveNames_, QStringLiteral("UTF-8"), ArchiveNameCharset::Utf8);
+    AddChoice(archiveNames_, QStringLiteral("EUC-JP"), ArchiveNameCharset::EucJp);
+    archiveNames_->setToolTip(QStringLiteral(
+        "書庫のヘッダーに文字コードの記録がないときに、ファイル名を読む文字コードです。"
+        "自動では、作ったシステムと名前のバイトから決めます (UTF-8、EUC-JP、Shift-JIS)。"));
+    form->addRow(QStringLiteral("書庫のファイル名の文字コード(&R):"), archiveNames_);
+
     keepFolders_ = new QCheckBox(QStringLiteral("書庫内のフォルダー構成を再現する(&F)"), page);
     keepFolders_->setObjectName(QStringLiteral("keepFolders"));
     keepFolders_->setToolTip(QStringLiteral("オフにすると、すべてのファイルを展開先フォルダーの直下に展開します。"));
@@ -172,6 +182,7 @@ void SettingsDialog::ShowSettings(const LibrarySettings &settings) {
     SelectChoice(compression_, settings.compression);
     SelectChoice(nameCharset_, settings.nameCharset);
     SelectChoice(existingFiles_, settings.existingFiles);
+    SelectChoice(archiveNames_, settings.archiveNames);
     keepFolders_->setChecked(settings.keepFolders);
 }
 
@@ -182,6 +193,7 @@ LibrarySettings SettingsDialog::ChosenSettings() const {
     settings.compression = ChosenValue<Compression>(compression_);
     settings.nameCharset = ChosenValue<NewNameCharset>(nameCharset_);
     settings.existingFiles = ChosenValue<ExistingFileAction>(existingFiles_);
+    settings.archiveNames = ChosenValue<ArchiveNameCharset>(archiveNames_);
     settings.keepFolders = keepFolders_->isChecked();
     return settings;
 }

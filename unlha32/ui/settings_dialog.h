@@ -52,6 +52,7 @@ private:
     QComboBox *compression_;
     QComboBox *nameCharset_;
     QComboBox *existingFiles_;
+    QComboBox *archiveNames_;
     QCheckBox *keepFolders_;
 };
 

@@ -344,5 +344,26 @@ TEST(EarlyWriters, EucJpNamesFromUnixWritersReadAsJapanese) {
     }
 }
 
+// When the guess is wrong, the user says which charset the names are in: a
+// Unix writer's half-width katakana in Shift-JIS read as EUC-JP kanji. A
+// header that names its code page is still read by it.
+TEST(EarlyWriters, TheUserSaysWhichCharsetNamesWithoutACodePageAreIn) {
+    TempDir dir;
+    const std::string katakana = "\xc3\xbd\xc4\xdc";  // ﾃｽﾄﾜ in Shift-JIS, valid EUC-JP too
+    test::WriteFile(dir / "a.lzh", BuildArchive({{.name = katakana + ".txt", .data = "k"},
+                                                 {.name = "名前.txt", .data = "u", .codePage = 65001}}));
+    const test::CommandResult guessed = test::Run("L " + dir / "a.lzh");
+    ASSERT_EQ(test::ListedNames(guessed.output).size(), 2u) << guessed.output;
+    EXPECT_NE(test::ListedNames(guessed.output)[0], "ﾃｽﾄﾜ.txt") << "guessed as EUC-JP";
+
+    LibrarySettings shiftJis;
+    shiftJis.archiveNames = ArchiveNameCharset::ShiftJis;
+    const test::CommandResult told = test::Run("L " + dir / "a.lzh", shiftJis);
+    EXPECT_EQ(test::ListedNames(told.output), (std::vector<std::string>{"ﾃｽﾄﾜ.txt", "名前.txt"})) << told.output;
+    const test::CommandResult r = test::Run("E " + dir / "a.lzh" + " " + dir / "t/ ﾃｽﾄﾜ.txt 名前.txt", shiftJis);
+    EXPECT_EQ(r.result, UNLHA32_SUCCESS) << r.output;
+    EXPECT_EQ(test::TreeOf(dir / "t"), (std::vector<std::string>{"名前.txt", "ﾃｽﾄﾜ.txt"}));
+}
+
 }  // namespace
 }  // namespace unlha32

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"compression = BEST", With([](LibrarySettings &s) { s.compression = Compression::Best; })},
         ReadCase{"name_charset=utf-8", With([](LibrarySettings &s) { s.nameCharset = NewNameCharset::Utf8; })},
         ReadCase{"name_charset=UTF8", With([](LibrarySettings &s) { s.nameCharset = NewNameCharset::Utf8; })},
+        ReadCase{"archive_names=euc-jp", With([](LibrarySettings &s) { s.archiveNames = ArchiveNameCharset::EucJp; })},
+        ReadCase{"archive_names=SJIS", With([](LibrarySettings &s) { s.archiveNames = ArchiveNameCharset::ShiftJis; })},
         ReadCase{"existing_files=overwrite",
                  With([](LibrarySettings &s) { s.existingFiles = ExistingFileAction::Overwrite; })},
         ReadCase{"existing_files=skip", With([](LibrarySettings &s) { s.existingFiles = ExistingFileAction::Skip; })},
@@ -105,8 +107,11 @@ TEST(SettingsTextTest, WrittenTextReadsBackToTheSameSettings) {
                                                   ExistingFileAction::Skip, ExistingFileAction::OverwriteIfNewer}) {
                     for (bool keep : {true, false}) {
                         for (Compression compression : {Compression::Default, Compression::Best}) {
-                            const LibrarySettings settings{method, level, charset, action, keep, compression};
-                            EXPECT_EQ(ParseLibrarySettings(SerializeLibrarySettings(settings)), settings);
+                            for (ArchiveNameCharset names : {ArchiveNameCharset::Auto, ArchiveNameCharset::ShiftJis,
+                                                             ArchiveNameCharset::Utf8, ArchiveNameCharset::EucJp}) {
+                                const LibrarySettings settings{method, level, charset, action, keep, compression, names};
+                                EXPECT_EQ(ParseLibrarySettings(SerializeLibrarySettings(settings)), settings);
+                            }
                         }
                     }
                 }

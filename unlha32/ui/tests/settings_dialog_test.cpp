@@ -186,6 +186,12 @@ TEST_F(SettingsDialogTest, EachSettingAloneReachesTheFile) {
          [](LibrarySettings &s) { s.headerLevel = 1; }},
         {"name charset", [](SettingsDialog &d) { Choose(d, "nameCharset", static_cast<int>(NewNameCharset::Utf8)); },
          [](LibrarySettings &s) { s.nameCharset = NewNameCharset::Utf8; }},
+        {"archive names",
+         [](SettingsDialog &d) {
+             OpenTab(d, SettingsPage::Extraction);
+             Choose(d, "archiveNames", static_cast<int>(ArchiveNameCharset::EucJp));
+         },
+         [](LibrarySettings &s) { s.archiveNames = ArchiveNameCharset::EucJp; }},
         {"existing files",
          [](SettingsDialog &d) {
              OpenTab(d, SettingsPage::Extraction);
