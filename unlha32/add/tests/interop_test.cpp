@@ -13,6 +13,9 @@
 // so there bsdtar reads names in the locale's charset unless told another
 // (hdrcharset=CP932), and stops at the first name it cannot convert: it is
 // not asked to read a level-0 archive whose names are in two charsets.
+#include <algorithm>
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 #include "unlha32/test_support/pack_fixture.h"
@@ -159,6 +162,48 @@ TEST_P(Interop, EveryToolExtractsWhatWasPacked) {
         }
     }
     if (ran == 0) GTEST_SKIP() << "none of lhasa, bsdtar, 7zz, jlha is installed";
+}
+
+// Names typed on Linux, as Windows tools and the common Unix readers get
+// them back: 日程表 and 会議資料〜最終版 stored in code page 932, the wave dash
+// as 932's 0x8160, the emoji in UTF-8; bsdtar without options reads the code
+// page each header names (and gives 932's code as Windows does, ～), jlha
+// reads Shift-JIS (and gives 〜).
+TEST(InteropNames, BsdtarAndJlhaReadTheNamesLinuxTypes) {
+    TempDir dir;
+    const std::vector<std::string> names = {"日程表.txt", "会議資料〜最終版.txt", "😀.txt"};
+    std::vector<std::string> args{dir / "names.lzh"};
+    for (const std::string &name : names) {
+        WriteFile(dir / name, name);
+        args.push_back(dir / name);
+    }
+    ASSERT_EQ(Pack(args, {}), 0);
+    struct Reader {
+        const char *program;
+        std::string command;
+        std::vector<std::string> expected;  // sorted
+    } const readers[] = {
+        {"bsdtar", "LC_ALL=C.UTF-8 bsdtar -xf {a} -C {o}", {"日程表.txt", "会議資料～最終版.txt", "😀.txt"}},
+        {"jlha", "cd {o} && LC_ALL=ja_JP.UTF-8 jlha xq {a}", {"日程表.txt", "会議資料〜最終版.txt"}},
+    };
+    for (const Reader &reader : readers) {
+        if (!HaveProgram(reader.program)) {
+            std::cout << reader.program << " is not installed: skipped (./run setup installs it)\n";
+            continue;
+        }
+        const std::string out = dir / (std::string("out-") + reader.program);
+        ASSERT_EQ(Shell("mkdir " + ShellQuote(out)), 0);
+        Shell(Fill(reader.command, dir / "names.lzh", out));
+        std::vector<std::string> got = TreeOf(out);
+        // jlha makes something of the UTF-8 name too: only the two it must read are asked of it.
+        std::erase_if(got, [&](const std::string &name) {
+            return std::find(reader.expected.begin(), reader.expected.end(), name) == reader.expected.end() &&
+                   std::string(reader.program) == "jlha";
+        });
+        std::vector<std::string> expected = reader.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected) << reader.program;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, Interop, ::testing::ValuesIn(AllPackCases()),
