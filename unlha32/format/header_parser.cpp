@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "unlha32/codec/crc16.h"
 #include "unlha32/format/byte_order.h"
 #include "unlha32/format/dos_time.h"
 #include "unlha32/format/extended_headers.h"
 #include "unlha32/format/header_bytes.h"
+#include "unlha32/format/header_checks.h"
 #include "unlha32/format/stored_path.h"
 
 namespace unlha32 {
@@ -21,21 +21,13 @@ std::string Hex(unsigned value, int digits) {
 
 void CheckChecksum(HeaderBytes &bytes, std::size_t size) {
     const std::uint8_t *p = bytes.Need(size);
-    unsigned sum = 0;
-    for (std::size_t i = 2; i < size; ++i) sum += p[i];
-    if ((sum & 0xFF) != p[1]) {
-        bytes.Fail("チェックサムが合いません（記録 " + Hex(p[1], 2) + "、計算 " + Hex(sum & 0xFF, 2) + "）");
-    }
+    const std::uint8_t sum = HeaderChecksum(p, size);
+    if (sum != p[1]) bytes.Fail("チェックサムが合いません（記録 " + Hex(p[1], 2) + "、計算 " + Hex(sum, 2) + "）");
 }
 
 void CheckHeaderCrc(HeaderBytes &bytes, const ExtendedFields &ext, std::size_t headerSize) {
     if (!ext.crcFieldOffset) return;
-    const std::uint8_t *p = bytes.Need(headerSize);
-    const std::size_t at = *ext.crcFieldOffset;
-    static const std::uint8_t zeros[2] = {0, 0};
-    std::uint16_t crc = Crc16(0, p, at);
-    crc = Crc16(crc, zeros, 2);
-    crc = Crc16(crc, p + at + 2, headerSize - at - 2);
+    const std::uint16_t crc = HeaderCrc(bytes.Need(headerSize), headerSize, *ext.crcFieldOffset);
     if (crc != ext.storedHeaderCrc) {
         bytes.Fail("ヘッダーの CRC が合いません（記録 " + Hex(ext.storedHeaderCrc, 4) + "、計算 " +
                    Hex(crc, 4) + "）");

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "unlha32/base/error.h"
-#include "unlha32/codec/crc16.h"
 #include "unlha32/format/byte_order.h"
 #include "unlha32/format/extended_headers.h"
+#include "unlha32/format/header_checks.h"
 
 namespace unlha32 {
 namespace {
@@ -46,10 +46,7 @@ bool WorthParsing(std::span<const std::uint8_t> bytes) {
     if (level <= 1) {
         // Levels 0 and 1: the size byte and the checksum of what it covers.
         const std::size_t size = std::size_t{p[0]} + 2;
-        if (size < kProbe || size > bytes.size()) return false;
-        unsigned sum = 0;
-        for (std::size_t i = 2; i < size; ++i) sum += p[i];
-        return (sum & 0xFF) == p[1];
+        return size >= kProbe && size <= bytes.size() && HeaderChecksum(p, size) == p[1];
     }
     if (level == 2) {
         const std::size_t size = le::Read16(p);
@@ -57,16 +54,11 @@ bool WorthParsing(std::span<const std::uint8_t> bytes) {
         // Writers open the chain with the header's CRC: check it here.
         const std::size_t first = le::Read16(p + kLevel2FirstExtended);
         if (first < 5 || kLevel2BaseSize + first > size || p[kLevel2BaseSize] != extended_type::kCommon) return true;
-        constexpr std::uint8_t kZeros[2] = {0, 0};
         const std::size_t field = kLevel2BaseSize + 1;
-        const auto crcOver = [&](std::size_t n) {
-            std::uint16_t crc = Crc16(0, p, field);
-            crc = Crc16(crc, kZeros, 2);
-            return Crc16(crc, p + field + 2, n - field - 2);
-        };
-        if (crcOver(size) == le::Read16(p + field)) return true;
+        const std::uint16_t stored = le::Read16(p + field);
+        if (HeaderCrc(p, size, field) == stored) return true;
         // OS-9/68K leaves its own size field out of the total.
-        return size + kOs9SizeField <= bytes.size() && crcOver(size + kOs9SizeField) == le::Read16(p + field);
+        return size + kOs9SizeField <= bytes.size() && HeaderCrc(p, size + kOs9SizeField, field) == stored;
     }
     return true;
 }

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "unlha32/codec/crc16.h"
 #include "unlha32/base/error.h"
 #include "unlha32/format/byte_order.h"
 #include "unlha32/format/dos_time.h"
+#include "unlha32/format/header_checks.h"
 #include "unlha32/format/extended_headers.h"
 
 namespace unlha32 {
@@ -165,15 +165,12 @@ std::vector<std::uint8_t> BuildLevel0(const MemberHeader &h, const Fields &f) {
     le::Append(out, h.uid.value_or(0), 2);
     le::Append(out, h.gid.value_or(0), 2);
     out[0] = static_cast<std::uint8_t>(out.size() - 2);
-    unsigned sum = 0;
-    for (std::size_t i = 2; i < out.size(); ++i) sum += out[i];
-    out[1] = static_cast<std::uint8_t>(sum);
+    out[1] = HeaderChecksum(out.data(), out.size());
     return out;
 }
 
 void StoreHeaderCrc(std::vector<std::uint8_t> &out, std::size_t crcAt) {
-    le::Write16(out.data() + crcAt, 0);
-    le::Write16(out.data() + crcAt, Crc16(0, out.data(), out.size()));
+    le::Write16(out.data() + crcAt, HeaderCrc(out.data(), out.size(), crcAt));
 }
 
 std::vector<std::uint8_t> BuildLevel1(const MemberHeader &h, const Fields &f) {
@@ -200,9 +197,7 @@ std::vector<std::uint8_t> BuildLevel1(const MemberHeader &h, const Fields &f) {
     le::Append(out, h.crc, 2);
     out.push_back(f.osId);
     le::Append(out, kFirstExtendedSize, 2);
-    unsigned sum = 0;
-    for (std::size_t i = 2; i < out.size(); ++i) sum += out[i];
-    out[1] = static_cast<std::uint8_t>(sum);
+    out[1] = HeaderChecksum(out.data(), out.size());
     out.insert(out.end(), chain.begin(), chain.end());
     StoreHeaderCrc(out, baseSize + crcInChain);
     return out;
