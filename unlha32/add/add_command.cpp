@@ -2,6 +2,7 @@
 
 #include "unlha32/codec/methods.h"
 #include "unlha32/format/header_writer.h"
+#include "unlha32/format/member_names.h"
 #include "unlha32/platform/file_io.h"
 
 #include <limits.h>
@@ -88,7 +89,7 @@ private:
         std::string line = (slot.replaced ? "置換: " : "追加: ") + slot.entry->name;
         if (slot.entry->kind == InputKind::File) line += " (" + slot.result->header.method + ")";
         out_.Line(line);
-        if (GuessedWrongAtLevel0(*slot.entry)) {
+        if (GuessedWrongAtLevel0(*slot.entry, slot.result->header)) {
             out_.Line("注意: " + slot.entry->name +
                       " の名前は Shift-JIS で表せないため UTF-8 で入れました。レベル 0 のヘッダーには文字コードを記録できないので、"
                       "ほかのツールでは名前が化けて見えることがあります。");
@@ -98,11 +99,11 @@ private:
 
     // A name in UTF-8 where no header says so: other tools take it for
     // Shift-JIS. An ASCII name reads the same either way.
-    bool GuessedWrongAtLevel0(const InputEntry &entry) const {
+    bool GuessedWrongAtLevel0(const InputEntry &entry, const MemberHeader &header) const {
         const auto nonAscii = [](const std::string &name) {
             return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         };
-        return settings_.headerLevel == 0 && !NamesInCodePage932(entry, settings_.nameCharset) &&
+        return settings_.headerLevel == 0 && header.osId != kShiftJisNameOsId &&
                (nonAscii(entry.name) || (entry.kind == InputKind::Symlink && nonAscii(entry.linkTarget)));
     }
 

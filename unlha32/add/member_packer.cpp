@@ -88,16 +88,30 @@ void CopyStored(const PackedMember &member, const InputEntry &entry, const std::
     }
 }
 
-}  // namespace
-
-bool NamesInCodePage932(const InputEntry &entry, NewNameCharset charset) {
+// Stores the member's names (path, and a link's target) in code page 932
+// when both have a form there and the settings allow; false, with nothing
+// stored, when they do not.
+bool StoreNamesInCodePage932(const InputEntry &entry, NewNameCharset charset, MemberHeader &header) {
     if (charset == NewNameCharset::Utf8) return false;
     // Readers take a '\\' in an MS-DOS name for a separator; under the Unix
     // OS ID it stays part of the name.
     if (entry.name.find('\\') != std::string::npos) return false;
-    if (EncodeMemberName(entry.name).osId != kShiftJisNameOsId) return false;
-    return entry.kind != InputKind::Symlink || EncodeMemberName(entry.linkTarget).osId == kShiftJisNameOsId;
+    EncodedName name = EncodeMemberName(entry.name);
+    if (name.osId != kShiftJisNameOsId) return false;
+    std::optional<std::string> target;
+    if (entry.kind == InputKind::Symlink) {
+        EncodedName encoded = EncodeMemberName(entry.linkTarget);
+        if (encoded.osId != kShiftJisNameOsId) return false;
+        target = std::move(encoded.bytes);
+    }
+    header.path = std::move(name.bytes);
+    header.linkTarget = std::move(target);
+    header.osId = kShiftJisNameOsId;
+    header.codePage = kShiftJisCodePage;
+    return true;
 }
+
+}  // namespace
 
 void UseMethod(MemberHeader &header, Method method) {
     header.knownMethod = method;
@@ -106,12 +120,7 @@ void UseMethod(MemberHeader &header, Method method) {
 
 MemberHeader HeaderFor(const InputEntry &entry, NewNameCharset charset) {
     MemberHeader header;
-    if (NamesInCodePage932(entry, charset)) {
-        header.path = EncodeMemberName(entry.name).bytes;
-        if (entry.kind == InputKind::Symlink) header.linkTarget = EncodeMemberName(entry.linkTarget).bytes;
-        header.osId = kShiftJisNameOsId;
-        header.codePage = kShiftJisCodePage;
-    } else {
+    if (!StoreNamesInCodePage932(entry, charset, header)) {
         header.path = entry.name;
         if (entry.kind == InputKind::Symlink) header.linkTarget = entry.linkTarget;
         header.osId = kUtf8NameOsId;

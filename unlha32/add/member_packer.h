@@ -22,15 +22,13 @@ struct PackedMember {
     std::unique_ptr<SpillBuffer> compressed;
 };
 
-// Whether the new member's names (its path, and a link's target) are
-// stored in code page 932, Shift-JIS as Windows has it, with the extended
-// header that names the code page: each member whose names have a form there
-// is, so Windows tools show them; the others are UTF-8, and say so too. With
-// NewNameCharset::Utf8 every name is UTF-8. At header level 0, which has no
-// room to name a code page, other tools guess a UTF-8 name wrong.
-bool NamesInCodePage932(const InputEntry &entry, NewNameCharset charset);
-
 // The header of `entry` before its data is known: name, kind, time, mode, owner.
+// Each member whose names (its path, and a link's target) have a form in
+// code page 932, Shift-JIS as Windows has it, stores them so, with the
+// extended header that names the code page, so Windows tools show them; the
+// others are UTF-8, and say so too. With NewNameCharset::Utf8 every name is
+// UTF-8. At header level 0, which has no room to name a code page, other
+// tools guess a UTF-8 name wrong.
 MemberHeader HeaderFor(const InputEntry &entry, NewNameCharset charset);
 
 // Reads `entry` (a file) and compresses it with the settings' method; a file
