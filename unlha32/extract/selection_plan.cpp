@@ -1,6 +1,5 @@
 #include "unlha32/extract/selection_plan.h"
 
-#include <map>
 #include <optional>
 
 #include "unlha32/base/error.h"
@@ -25,7 +24,6 @@ SelectionPlan::SelectionPlan(const std::string &archivePath, std::vector<std::st
 }
 
 void SelectionPlan::Walk(const std::string &archivePath, LocaleText &locale, std::optional<NameCharset> names) {
-    std::map<ArgumentMatches, std::uint32_t> known;
     try {
         ArchiveReader reader(archivePath);
         reader.AssumeNames(names);
@@ -38,11 +36,8 @@ void SelectionPlan::Walk(const std::string &archivePath, LocaleText &locale, std
                 continue;
             }
             ArgumentMatches matches = selector_.Observe(SelectableNamesOf(*header, locale));
-            auto [way, added] = known.try_emplace(std::move(matches), static_cast<std::uint32_t>(ways_.size()));
-            if (added) {
-                ways_.push_back(way->first);
-                wayBytes_.push_back(0);
-            }
+            auto [way, added] = ways_.try_emplace(std::move(matches), static_cast<std::uint32_t>(ways_.size()));
+            if (added) wayBytes_.push_back(0);
             wayOf_.push_back(way->second);
             wayBytes_[way->second] = SaturatingSum(wayBytes_[way->second], size);
         }
@@ -52,10 +47,10 @@ void SelectionPlan::Walk(const std::string &archivePath, LocaleText &locale, std
 }
 
 void SelectionPlan::Settle() {
-    for (std::size_t way = 0; way < ways_.size(); ++way) {
-        const bool selected = selector_.Selects(ways_[way]);
-        waySelected_.push_back(selected);
-        if (selected) declared_ = SaturatingSum(declared_, wayBytes_[way]);
+    waySelected_.assign(ways_.size(), false);
+    for (const auto &[matches, way] : ways_) {
+        waySelected_[way] = selector_.Selects(matches);
+        if (waySelected_[way]) declared_ = SaturatingSum(declared_, wayBytes_[way]);
     }
 }
 

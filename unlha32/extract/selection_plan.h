@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,11 +44,12 @@ private:
     MemberSelector selector_;
     bool everything_;
     std::uint64_t declared_ = 0;
-    // Members stand to the arguments in few distinct ways: each member keeps
-    // the index of its way, and each way its files' bytes and, once every
-    // member is seen, whether it is selected.
+    // Members stand to the arguments in few distinct ways, each numbered in
+    // the order first met: each member keeps the number of its way, and each
+    // way its files' bytes and, once every member is seen, whether it is
+    // selected.
     std::vector<std::uint32_t> wayOf_;
-    std::vector<ArgumentMatches> ways_;
+    std::map<ArgumentMatches, std::uint32_t> ways_;
     std::vector<std::uint64_t> wayBytes_;
     std::vector<bool> waySelected_;
 };
