@@ -1,21 +1,46 @@
 # Install rules: `cmake --install BUILD --prefix PREFIX` puts TAVNIX on a
-# system, and nothing from the build tree is needed afterwards.
+# system, and nothing from the build tree is needed afterwards. Three parts,
+# which the Debian packages follow (packaging/Package.cmake):
 #
-#   PREFIX/lib/tavnix/       tavnix, libunlha32.so (and its Qt module
-#                            libunlha32_ui.so), unlha, tavnix-help, tavnix.HLP
+# library (libunlha32-1):
+#   PREFIX/LIBDIR/libunlha32.so.1       the archiver library, where the dynamic
+#                                       linker finds it under /usr
+# development (libunlha32-dev):
+#   PREFIX/include/unlha32.h, PREFIX/LIBDIR/libunlha32.so (the link to build
+#   against), PREFIX/LIBDIR/pkgconfig/unlha32.pc, the example program
+# program (tavnix):
+#   PREFIX/lib/tavnix/       tavnix, unlha, tavnix-help, tavnix.HLP
+#   PREFIX/LIBDIR/unlha32/libunlha32_ui.so   the library's Qt module (its
+#                            dialogs and progress window), found beside the
+#                            library
 #   PREFIX/bin/tavnix, unlha symbolic links into lib/tavnix
 #   PREFIX/share/applications/   the desktop entries
 #   PREFIX/share/icons/hicolor/32x32/apps/tavnix.png, PREFIX/share/pixmaps/tavnix.png
 #
-# Everything sits together in lib/tavnix because tavnix looks for its archiver
-# library, its help viewer and its help file beside its own real path; the
-# links in bin resolve to it. unlha finds the library through its $ORIGIN
-# run path.
+# tavnix looks for its help viewer and help file beside its own real path,
+# and for its archiver library there first, then through the system's
+# search; tavnix and unlha carry a run path from lib/tavnix to LIBDIR, so an
+# install under any prefix finds its own library.
+include(GNUInstallDirs)
 set(TAVNIX_INSTALL_DIR lib/tavnix)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
+file(RELATIVE_PATH tavnix_to_libdir /${TAVNIX_INSTALL_DIR} /${CMAKE_INSTALL_LIBDIR})
+set(TAVNIX_INSTALL_RPATH "$ORIGIN/${tavnix_to_libdir}")
 
-install(TARGETS unlha32 unlha
-  RUNTIME DESTINATION ${TAVNIX_INSTALL_DIR}
-  LIBRARY DESTINATION ${TAVNIX_INSTALL_DIR})
+install(TARGETS unlha32
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development)
+install(FILES ${CMAKE_SOURCE_DIR}/unlha32/api/unlha32.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+# pkg-config finds the prefix from where the file lies, so one file serves
+# every prefix.
+file(RELATIVE_PATH tavnix_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+set(TAVNIX_PC_PREFIX "\${pcfiledir}/${tavnix_pc_to_prefix}")
+string(REGEX REPLACE "/$" "" TAVNIX_PC_PREFIX "${TAVNIX_PC_PREFIX}")
+configure_file(${CMAKE_SOURCE_DIR}/unlha32/api/unlha32.pc.in ${CMAKE_BINARY_DIR}/install-staging/unlha32.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/install-staging/unlha32.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT development)
+
+install(TARGETS unlha RUNTIME DESTINATION ${TAVNIX_INSTALL_DIR})
+set_property(TARGET unlha APPEND PROPERTY INSTALL_RPATH "${TAVNIX_INSTALL_RPATH}")
 
 # The links in bin, made in the build tree and installed as links.
 set(TAVNIX_INSTALL_STAGING ${CMAKE_BINARY_DIR}/install-staging)
@@ -30,9 +55,12 @@ foreach(program IN LISTS tavnix_linked_programs)
 endforeach()
 
 if(TARGET tavnix)
-  # The library loads its Qt module from its own folder.
-  install(TARGETS unlha32_ui_module LIBRARY DESTINATION ${TAVNIX_INSTALL_DIR})
+  # The library loads its Qt module from a folder beside it.
+  install(TARGETS unlha32_ui_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/unlha32)
   install(TARGETS tavnix tavnix-help RUNTIME DESTINATION ${TAVNIX_INSTALL_DIR})
+  # Built with it too: a run path that CMake keeps room in for the install
+  # would otherwise hold empty entries, which mean the current folder.
+  set_target_properties(tavnix PROPERTIES INSTALL_RPATH "${TAVNIX_INSTALL_RPATH}" BUILD_WITH_INSTALL_RPATH ON)
   install(FILES ${CMAKE_BINARY_DIR}/bin/tavnix.HLP DESTINATION ${TAVNIX_INSTALL_DIR})
 
   install(FILES ${TAVNIX_ICON_PNG} DESTINATION share/icons/hicolor/32x32/apps)

@@ -20,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir "$WORK/bin"
-cp "$BIN/tavnix" "$BIN/unlha" "$BIN/libunlha32.so" "$WORK/bin/"
+cp "$BIN/tavnix" "$BIN/unlha" "$BIN/libunlha32.so.1" "$WORK/bin/"
 [ -f "$BIN/libunlha32_ui.so" ] && cp "$BIN/libunlha32_ui.so" "$WORK/bin/"
 
 # The archive in a folder that is the user's to read, not to write.

@@ -25,7 +25,7 @@ protected:
     }
 
     QString Path(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
-    void UseDouble() { ASSERT_TRUE(QFile::copy(QStringLiteral(TAVNIX_TEST_DIR "/libunlha32.so"), Path("libunlha32.so"))); }
+    void UseDouble() { ASSERT_TRUE(QFile::copy(QStringLiteral(TAVNIX_TEST_DIR "/libunlha32.so.1"), Path("libunlha32.so.1"))); }
 
     // Starts tavnix with `arguments`; `display` empty means no display at all.
     // `extra` holds variables set on top.

@@ -14,7 +14,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 # The programs where the user can run them, beside their library.
 mkdir "$WORK/bin"
-cp "$BIN/unlha" "$BIN/libunlha32.so" "$WORK/bin/"
+cp "$BIN/unlha" "$BIN/libunlha32.so.1" "$WORK/bin/"
 [ -f "$BIN/tavnix" ] && cp "$BIN/tavnix" "$WORK/bin/"
 [ -f "$BIN/libunlha32_ui.so" ] && cp "$BIN/libunlha32_ui.so" "$WORK/bin/"
 

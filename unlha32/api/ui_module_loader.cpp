@@ -20,9 +20,14 @@ void *UiModuleSymbol(const char *symbol) {
     static void *const module = [] () -> void * {
         Dl_info self{};
         if (dladdr(reinterpret_cast<void *>(&UiModuleSymbol), &self) == 0 || self.dli_fname == nullptr) return nullptr;
-        std::string path = self.dli_fname;
-        path = path.substr(0, path.find_last_of('/') + 1) + kUnlhaUiModuleFile;
-        return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const std::string path = self.dli_fname;
+        const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+        // Beside the library in a build or a private install; in a folder of
+        // its own beside it where the library is a system one.
+        for (const std::string &place : {folder, folder + kUnlhaUiModuleFolder + "/"}) {
+            if (void *opened = dlopen((place + kUnlhaUiModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL)) return opened;
+        }
+        return nullptr;
     }();
     return module != nullptr ? dlsym(module, symbol) : nullptr;
 }
@@ -38,7 +43,7 @@ bool HostRunsQtWidgets() {
 
 class ModuleOverwritePrompt final : public OverwritePrompt {
 public:
-    ModuleOverwritePrompt(UnlhaUiAskOverwriteFunction ask, WindowHandle owner) : ask_(ask), owner_(owner) {}
+    ModuleOverwritePrompt(UnlhaUiAskOverwriteFunction ask, UnlhaWindowHandle owner) : ask_(ask), owner_(owner) {}
     OverwriteChoice Ask(const std::string &path) override {
         const int answer = ask_(path.c_str(), owner_);
         // Nobody to ask: the file is kept, as without a window at all.
@@ -50,14 +55,14 @@ public:
 
 private:
     UnlhaUiAskOverwriteFunction ask_;
-    WindowHandle owner_;
+    UnlhaWindowHandle owner_;
 };
 
 // The module's window, opened at the first report; where it cannot be
 // shown after all, the terminal line (if any) takes its place.
 class ModuleProgressView final : public ProgressView {
 public:
-    ModuleProgressView(WindowHandle owner, std::unique_ptr<ProgressView> fallback)
+    ModuleProgressView(UnlhaWindowHandle owner, std::unique_ptr<ProgressView> fallback)
         : owner_(owner), fallback_(std::move(fallback)) {}
 
     bool Show(const ProgressReport &report) override {
@@ -89,7 +94,7 @@ private:
         if (open != nullptr && show_ != nullptr && close_ != nullptr) window_ = open(owner_);
     }
 
-    WindowHandle owner_;
+    UnlhaWindowHandle owner_;
     std::unique_ptr<ProgressView> fallback_;
     bool opened_ = false;
     void *window_ = nullptr;
@@ -99,14 +104,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ProgressView> MakeProgressView(WindowHandle owner) {
+std::unique_ptr<ProgressView> MakeProgressView(UnlhaWindowHandle owner) {
     std::unique_ptr<ProgressView> terminal;
     if (::isatty(STDERR_FILENO) == 1) terminal = std::make_unique<TerminalProgress>(STDERR_FILENO);
     if (HostRunsQtWidgets()) return std::make_unique<ModuleProgressView>(owner, std::move(terminal));
     return terminal;
 }
 
-std::unique_ptr<OverwritePrompt> MakeOverwritePrompt(WindowHandle owner) {
+std::unique_ptr<OverwritePrompt> MakeOverwritePrompt(UnlhaWindowHandle owner) {
     if (HostRunsQtWidgets()) {
         if (auto ask = reinterpret_cast<UnlhaUiAskOverwriteFunction>(UiModuleSymbol(kUnlhaUiAskOverwriteSymbol))) {
             return std::make_unique<ModuleOverwritePrompt>(ask, owner);
@@ -115,7 +120,7 @@ std::unique_ptr<OverwritePrompt> MakeOverwritePrompt(WindowHandle owner) {
     return std::make_unique<KeepExistingFiles>();
 }
 
-int ShowSettingsDialogThroughModule(WindowHandle owner, char *options, int32_t mode) {
+int ShowSettingsDialogThroughModule(UnlhaWindowHandle owner, char *options, int32_t mode) {
     static const auto show =
         reinterpret_cast<UnlhaUiShowSettingsDialogFunction>(UiModuleSymbol(kUnlhaUiShowSettingsDialogSymbol));
     return show != nullptr ? show(owner, options, mode) : UNLHA32_DIALOG_FAILED;

@@ -14,16 +14,16 @@ namespace unlha32 {
 // module's question when the calling program runs Qt Widgets with a real
 // display; otherwise nobody, and existing files are kept (the output says
 // so).
-std::unique_ptr<OverwritePrompt> MakeOverwritePrompt(WindowHandle owner);
+std::unique_ptr<OverwritePrompt> MakeOverwritePrompt(UnlhaWindowHandle owner);
 
 // What shows a long command's progress: the Qt module's window inside a Qt
 // Widgets program with a real display (the module is loaded at the first
 // report, so short work and "L" never load it); else one line on standard
 // error when it is a terminal; else nothing.
-std::unique_ptr<ProgressView> MakeProgressView(WindowHandle owner);
+std::unique_ptr<ProgressView> MakeProgressView(UnlhaWindowHandle owner);
 
 // UnlhaConfigDialog's work, through the module; UNLHA32_DIALOG_FAILED where
 // the module is missing (a build without Qt).
-int ShowSettingsDialogThroughModule(WindowHandle owner, char *options, int32_t mode);
+int ShowSettingsDialogThroughModule(UnlhaWindowHandle owner, char *options, int32_t mode);
 
 }  // namespace unlha32

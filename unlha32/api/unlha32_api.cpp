@@ -1,22 +1,18 @@
-// The library's C interface: the functions that programs look up by
+// The library's C interface: the functions that programs call or look up by
 // name. Nothing thrown inside ever crosses this boundary.
 #include "unlha32/api/unlha32.h"
 
-#include <unistd.h>
-
-#include <cstring>
-#include <limits>
-#include <optional>
+#include <new>
 #include <string>
 #include <string_view>
 
+#include "unlha32/api/job.h"
+#include "unlha32/api/kept_output.h"
+#include "unlha32/api/member_struct.h"
 #include "unlha32/api/ui_module_loader.h"
 #include "unlha32/base/result.h"
 #include "unlha32/dispatch/run_command.h"
 #include "unlha32/pipeline/command_output.h"
-#include "unlha32/platform/charset.h"
-#include "unlha32/platform/interrupt_guard.h"
-#include "unlha32/settings/library_version.h"
 #include "unlha32/settings/settings_file.h"
 
 // The library's own result values are the header's.
@@ -30,44 +26,17 @@ static_assert(static_cast<int>(unlha32::Result::kBadCommand) == UNLHA32_BAD_COMM
 
 namespace {
 
-// For a failure so deep that even the message could not be built.
-void WritePlain(char *output, uint32_t size, const char *text) {
-    if (output == nullptr || size == 0) return;
-    std::size_t n = std::strlen(text);
-    if (n >= size) n = size - 1;
-    std::memcpy(output, text, n);
-    output[n] = '\0';
+constexpr const char *kInternalError = "unlha32: internal error\r\n";
+
+// What shows the command's progress: the job's callback, else what Unlha
+// shows (the window, the terminal's line).
+std::unique_ptr<unlha32::ProgressView> ViewFor(const UnlhaJob *job, UnlhaWindowHandle owner) {
+    if (job != nullptr && job->progress != nullptr) return std::make_unique<unlha32::JobProgressView>(*job);
+    return unlha32::MakeProgressView(owner);
 }
 
-// The whole output of this thread's last call that did not fit, in the
-// caller's character set, with the command's own result.
-struct KeptOutput {
-    std::string text;
-    int result = UNLHA32_SUCCESS;
-    bool kept = false;
-};
-thread_local KeptOutput tKept;
-
-// Hands the command's words to the caller, or keeps them for
-// UnlhaLastOutput when they do not fit.
-int Deliver(const std::string &utf8, int result, char *output, uint32_t size) {
-    if (output == nullptr || size == 0) return result;
-    unlha32::LocaleText locale;
-    constexpr std::size_t kLargestText = std::numeric_limits<uint32_t>::max() - 1;
-    std::string text = locale.FromUtf8(utf8, kLargestText);
-    if (text.size() < size) {
-        std::memcpy(output, text.data(), text.size() + 1);
-        return result;
-    }
-    unlha32::WriteOutputBuffer(utf8, output, size);  // cut after the last whole character
-    tKept = {std::move(text), result, true};
-    return UNLHA32_OUTPUT_TOO_SMALL;
-}
-
-}  // namespace
-
-extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t size) {
-    tKept = {};
+int RunWithJob(UnlhaJob *job, UnlhaWindowHandle owner, const char *command, char *output, uint32_t size) {
+    unlha32::ForgetKeptOutput();
     try {
         unlha32::CommandOutput out;
         unlha32::Result result;
@@ -79,36 +48,79 @@ extern "C" int Unlha(WindowHandle owner, char *command, char *output, uint32_t s
             // dialog counts from the next command on, whoever calls it.
             const unlha32::LibrarySettings settings = unlha32::LoadLibrarySettings();
             auto prompt = unlha32::MakeOverwritePrompt(owner);
-            const auto view = unlha32::MakeProgressView(owner);
+            const auto view = ViewFor(job, owner);
             unlha32::Progress progress(view.get());
-            // Ctrl+C stops the work the safe way where the progress is a
-            // terminal's line (the command line's own case).
-            std::optional<unlha32::InterruptGuard> interrupt;
-            if (view != nullptr && ::isatty(STDERR_FILENO) == 1) interrupt.emplace(progress.CancelFlag());
+            if (job != nullptr) {
+                progress.FollowCancel(job->cancelled);
+                if (job->progress != nullptr) progress.ShowFromTheStart();
+            }
             result = unlha32::RunCommand(std::string_view(command), *prompt, out, settings, &progress);
         }
-        return Deliver(out.Text(), static_cast<int>(result), output, size);
+        return unlha32::DeliverOutput(out.Text(), static_cast<int>(result), output, size);
     } catch (...) {
-        WritePlain(output, size, "unlha32: internal error\r\n");
+        unlha32::WritePlainOutput(output, size, kInternalError);
+        return UNLHA32_FAILED;
+    }
+}
+
+}  // namespace
+
+extern "C" int Unlha(UnlhaWindowHandle owner, const char *command, char *output, uint32_t size) {
+    return RunWithJob(nullptr, owner, command, output, size);
+}
+
+extern "C" int UnlhaRun(UnlhaJob *job, UnlhaWindowHandle owner, const char *command, char *output, uint32_t size) {
+    return RunWithJob(job, owner, command, output, size);
+}
+
+extern "C" UnlhaJob *UnlhaJobCreate(UNLHA32_PROGRESS_CALLBACK progress, void *context) {
+    UnlhaJob *job = new (std::nothrow) UnlhaJob;
+    if (job != nullptr) {
+        job->progress = progress;
+        job->context = context;
+    }
+    return job;
+}
+
+extern "C" void UnlhaJobCancel(UnlhaJob *job) {
+    if (job != nullptr) job->cancelled.store(true, std::memory_order_relaxed);
+}
+
+extern "C" void UnlhaJobFree(UnlhaJob *job) { delete job; }
+
+extern "C" int UnlhaListMembers(const char *archive, UNLHA32_MEMBER_CALLBACK callback, void *context, char *output,
+                                uint32_t size) {
+    unlha32::ForgetKeptOutput();
+    try {
+        unlha32::CommandOutput out;
+        unlha32::Result result;
+        if (archive == nullptr || callback == nullptr) {
+            out.Line("エラー: 書庫ファイルか、メンバーを受け取る関数が指定されていません。");
+            result = unlha32::Result::kBadCommand;
+        } else {
+            const auto visit = [&](const unlha32::WalkedMember &member) {
+                std::string damage;
+                for (const std::string &line : member.damageBefore) damage += (damage.empty() ? "" : "\n") + line;
+                const UnlhaMember given = unlha32::MemberStruct(member, damage);
+                return callback(context, &given) == 0;
+            };
+            result = unlha32::ListMembers(archive, visit, out, unlha32::LoadLibrarySettings());
+        }
+        return unlha32::DeliverOutput(out.Text(), static_cast<int>(result), output, size);
+    } catch (...) {
+        unlha32::WritePlainOutput(output, size, kInternalError);
         return UNLHA32_FAILED;
     }
 }
 
 extern "C" int UnlhaLastOutput(char *output, uint32_t size, uint32_t *needed) {
-    if (needed != nullptr) *needed = tKept.kept ? static_cast<uint32_t>(tKept.text.size() + 1) : 0;
-    if (!tKept.kept) return UNLHA32_BAD_COMMAND;
-    if (output == nullptr || size <= tKept.text.size()) {
-        if (output != nullptr && size > 0) output[0] = '\0';
-        return UNLHA32_OUTPUT_TOO_SMALL;
-    }
-    std::memcpy(output, tKept.text.data(), tKept.text.size() + 1);
-    const int result = tKept.result;
-    tKept = {};
-    return result;
+    return unlha32::TakeKeptOutput(output, size, needed);
 }
 
-extern "C" int UnlhaConfigDialog(WindowHandle owner, char *options, int32_t mode) {
+extern "C" int UnlhaConfigDialog(UnlhaWindowHandle owner, char *options, int32_t mode) {
     return unlha32::ShowSettingsDialogThroughModule(owner, options, mode);
 }
 
-extern "C" int16_t UnlhaGetVersion(void) { return unlha32::kLibraryVersion; }
+extern "C" int16_t UnlhaGetVersion(void) { return UNLHA32_VERSION_MAJOR * 100 + UNLHA32_VERSION_MINOR; }
+
+extern "C" uint32_t UnlhaVersionNumber(void) { return UNLHA32_VERSION_NUMBER; }

@@ -1,5 +1,5 @@
 // unlha: the archiver library from a shell (kUsage lists its commands).
-// Joins the arguments into one command line, runs it through Unlha, prints
+// Joins the arguments into one command line, runs it through the library, prints
 // what the library says and exits with its result: 0 for success, and the
 // other UNLHA32_ result codes of unlha32.h as they are.
 #include <clocale>
@@ -13,6 +13,7 @@
 #include "unlha32/api/unlha32.h"
 #include "unlha32/cli/command_input.h"
 #include "unlha32/cli/command_join.h"
+#include "unlha32/cli/interrupt_guard.h"
 
 namespace {
 
@@ -60,13 +61,19 @@ int main(int argc, char **argv) {
         return UNLHA32_CANNOT_OPEN;
     }
     const std::string line = unlha32::JoinCommandLine(args);
-    std::vector<char> command(line.begin(), line.end());
-    command.push_back('\0');
 
     // The first buffer holds any ordinary output; a longer one is fetched
     // whole from the library afterwards, without running the command again.
     std::vector<char> output(kFirstBufferSize);
-    int result = Unlha(0, command.data(), output.data(), kFirstBufferSize);
+    // The first Ctrl+C stops the work the safe way: no file is left half
+    // written.
+    UnlhaJob *job = UnlhaJobCreate(nullptr, nullptr);
+    int result;
+    {
+        const unlha32::InterruptGuard interrupt(job);
+        result = UnlhaRun(job, 0, line.c_str(), output.data(), kFirstBufferSize);
+    }
+    UnlhaJobFree(job);
     if (result == UNLHA32_OUTPUT_TOO_SMALL) {
         uint32_t needed = 0;
         UnlhaLastOutput(nullptr, 0, &needed);

@@ -79,4 +79,16 @@ Result RunCommand(std::string_view commandLine, OverwritePrompt &prompt, Command
     });
 }
 
+Result ListMembers(const std::string &archivePath, const MemberVisitor &visit, CommandOutput &out,
+                   const LibrarySettings &settings) {
+    return SayingFailures(out, [&] {
+        if (archivePath.empty()) throw CommandLineError("書庫ファイルが指定されていません。");
+        const MemberWalkEnd end = WalkMembers(archivePath, AssumedNameCharset(settings.archiveNames), visit);
+        for (const std::string &line : end.notes) out.Line(line);
+        for (const std::string &line : end.damage) out.Line(line);
+        if (!end.failure.empty()) out.Line("エラー: " + end.failure);
+        return end.result;
+    });
+}
+
 }  // namespace unlha32

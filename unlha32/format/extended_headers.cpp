@@ -68,8 +68,10 @@ constexpr ExtendedReader kReaders[] = {
      [](const ExtendedData &d, ExtendedFields &out) { out.msdosAttributes = le::Read16(d.data); }},
     {extended_type::kWindowsTimes, 24,
      [](const ExtendedData &d, ExtendedFields &out) {
-         // Creation, last write, last access: the last write is kept; 0 is no time.
+         // Creation, last write, last access; 0 is no time.
+         if (const std::uint64_t ticks = le::Read64(d.data); ticks != 0) out.windowsCreated = WindowsTicksToTime(ticks);
          if (const std::uint64_t ticks = le::Read64(d.data + 8); ticks != 0) out.windowsMtime = WindowsTicksToTime(ticks);
+         if (const std::uint64_t ticks = le::Read64(d.data + 16); ticks != 0) out.windowsAccessed = WindowsTicksToTime(ticks);
      }},
     {extended_type::kLargeSizes, 16,
      [](const ExtendedData &d, ExtendedFields &out) {

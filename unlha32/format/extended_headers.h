@@ -8,14 +8,9 @@
 #include <string>
 
 #include "unlha32/format/header_bytes.h"
+#include "unlha32/format/member_header.h"
 
 namespace unlha32 {
-
-// A time as Unix seconds and the nanoseconds after them.
-struct PreciseTime {
-    std::int64_t seconds = 0;
-    std::uint32_t nanoseconds = 0;
-};
 
 // 100 ns ticks since 1601-01-01 UTC (the Windows time of extended header
 // 0x41) and back. Reading clamps to the times Linux file systems keep (ext4:
@@ -46,6 +41,8 @@ struct ExtendedFields {
     std::optional<std::string> comment;        // 0x3F
     std::optional<std::uint16_t> msdosAttributes;  // 0x40
     std::optional<PreciseTime> windowsMtime;  // 0x41, last write
+    std::optional<PreciseTime> windowsCreated;   // 0x41, creation
+    std::optional<PreciseTime> windowsAccessed;  // 0x41, last access
     std::optional<std::uint64_t> compressedSize;  // 0x42
     std::optional<std::uint64_t> originalSize;    // 0x42
     std::optional<std::uint16_t> unixMode;     // 0x50

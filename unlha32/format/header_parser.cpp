@@ -92,6 +92,8 @@ void TakeTime(Parsed &parsed) {
     } else if (parsed.dosTime) {
         h.mtime = DosTimeToUnix(*parsed.dosTime);
     }
+    h.created = ext.windowsCreated;
+    h.accessed = ext.windowsAccessed;
 }
 
 void Finish(Parsed &parsed) {

@@ -103,10 +103,13 @@ std::size_t BuildChain(const Fields &f, const MemberHeader &h, int level, std::v
     if (!file.empty()) add(extended_type::kFileName, file);
     if (!dir.empty()) add(extended_type::kDirectoryName, dir);
     // The Windows times keep what the 32-bit fields cannot: times before
-    // 1970 or after 2106, and the part below a second. The creation and
-    // access times are not kept: the modification time stands for them.
+    // 1970 or after 2106, and the part below a second. Where the header
+    // holds no creation or access time, the modification time stands for it.
     if (const std::uint64_t ticks = TimeToWindowsTicks(h.mtime, h.mtimeNanoseconds); ticks != 0) {
-        add(extended_type::kWindowsTimes, Bytes(ticks, 8) + Bytes(ticks, 8) + Bytes(ticks, 8));
+        const auto ticksOr = [ticks](const std::optional<PreciseTime> &time) {
+            return time ? TimeToWindowsTicks(time->seconds, time->nanoseconds) : ticks;
+        };
+        add(extended_type::kWindowsTimes, Bytes(ticksOr(h.created), 8) + Bytes(ticks, 8) + Bytes(ticksOr(h.accessed), 8));
     }
     if (f.large) add(extended_type::kLargeSizes, Bytes(packedForLevel, 8) + Bytes(f.originalSize, 8));
     if (h.codePage) add(extended_type::kCodePage, Bytes(*h.codePage, 4));

@@ -10,6 +10,12 @@
 
 namespace unlha32 {
 
+// A time as Unix seconds and the nanoseconds after them.
+struct PreciseTime {
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+};
+
 struct MemberHeader {
     std::string method;              // the five-byte method ID as stored, e.g. "-lh5-"
     // The method the data is in, when this library knows it (not for a
@@ -30,6 +36,10 @@ struct MemberHeader {
     // The part of the modification time below a second, in nanoseconds (the
     // Windows times of extended header 0x41 keep 100 ns steps).
     std::uint32_t mtimeNanoseconds = 0;
+    // Creation and last access, where a header stores them (extended header
+    // 0x41). Read, never written: extraction sets neither.
+    std::optional<PreciseTime> created;
+    std::optional<PreciseTime> accessed;
     std::uint8_t msdosAttributes = 0;
 
     // The Windows code page that the header names for its names (extended

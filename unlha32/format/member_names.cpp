@@ -66,10 +66,13 @@ std::string EscapeBackslashes(std::string text) {
 
 }  // namespace
 
+NameCharset CharsetOfMemberText(std::string_view raw, const MemberHeader &header) {
+    return header.assumedNames && !header.codePage ? *header.assumedNames
+                                                   : ChooseNameCharset(raw, header.osId, header.level, header.codePage);
+}
+
 std::string DecodeMemberText(std::string_view raw, const MemberHeader &header) {
-    const NameCharset charset = header.assumedNames && !header.codePage
-                                    ? *header.assumedNames
-                                    : ChooseNameCharset(raw, header.osId, header.level, header.codePage);
+    const NameCharset charset = CharsetOfMemberText(raw, header);
     if (auto text = ConvertCharset(raw, charset.IconvName().c_str(), "UTF-8")) {
         return EscapeBackslashes(std::move(*text));
     }

@@ -23,6 +23,10 @@ inline constexpr std::uint8_t kUtf8NameOsId = 'U';
 // text. Never throws.
 std::string DecodeMemberText(std::string_view raw, const MemberHeader &header);
 
+// The charset that DecodeMemberText reads those bytes in: the code page the
+// header names, else the user's choice, else the guess.
+NameCharset CharsetOfMemberText(std::string_view raw, const MemberHeader &header);
+
 struct EncodedName {
     std::string bytes;
     std::uint8_t osId;

@@ -1,17 +1,12 @@
 #include "unlha32/list/list_command.h"
 
-#include "unlha32/pipeline/failure_words.h"
-
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
 
-#include "unlha32/platform/charset.h"
 #include "unlha32/base/printable_text.h"
-#include "unlha32/base/error.h"
-#include "unlha32/format/archive_reader.h"
-#include "unlha32/format/damage_line.h"
-#include "unlha32/format/member_names.h"
+#include "unlha32/base/utf8.h"
+#include "unlha32/list/member_walk.h"
 
 namespace unlha32 {
 
@@ -102,58 +97,34 @@ std::string ListTotalsLine(const ListTotals &totals) {
     return " " + PadRight("合計 " + std::to_string(totals.members) + " 個", kNameColumn) + buffer;
 }
 
-namespace {
-
-std::string NoCrcNote(const std::string &name) {
-    return "注意: " + name + " のヘッダーには CRC がないため、展開しても内容を確かめられません。";
-}
-
-}  // namespace
-
 Result ListArchive(const std::string &archivePath, CommandOutput &out, std::optional<NameCharset> names) {
-    ArchiveReader reader(archivePath);
-    reader.AssumeNames(names);
     out.Line(ListHeaderLine());
     out.Line(ListSeparatorLine());
     ListTotals totals;
-    std::string failure;
-    Result result = Result::kSuccess;
-    // Said after the totals, so that the rows between the separators stay
-    // members only.
-    std::vector<std::string> damage;
-    std::vector<std::string> notes;
-    reader.ReadPastDamage([&](const SkippedBytes &skipped) { damage.push_back(DamageLine(skipped)); });
-    try {
-        while (std::optional<MemberHeader> header = reader.Next()) {
-            ListedMember member;
-            member.name = DecodeMemberText(header->path, *header);
-            member.originalSize = header->originalSize;
-            member.compressedSize = header->compressedSize;
-            member.mtime = header->mtime;
-            // LHARK's -lh7- is listed as -lk7-, so the two are told apart.
-            member.method = header->knownMethod ? std::string(InfoOf(*header->knownMethod).id) : header->method;
-            member.crc = header->crc;
-            member.crcStored = header->crcStored;
-            if (!header->crcStored) notes.push_back(NoCrcNote(DisplayName(member.name)));
-            if (header->linkTarget) member.linkTarget = DecodeMemberText(*header->linkTarget, *header);
-            out.Line(ListMemberLine(member));
-            ++totals.members;
-            totals.originalSize += member.originalSize;
-            totals.compressedSize += member.compressedSize;
-        }
-    } catch (const Error &e) {
-        failure = e.what();
-        result = ResultOf(e);
-    }
+    // Damage and notes are said after the totals, so that the rows between
+    // the separators stay members only.
+    const MemberWalkEnd end = WalkMembers(archivePath, names, [&](const WalkedMember &walked) {
+        ListedMember member;
+        member.name = walked.name;
+        member.originalSize = walked.header.originalSize;
+        member.compressedSize = walked.header.compressedSize;
+        member.mtime = walked.header.mtime;
+        member.method = walked.method;
+        member.crc = walked.header.crc;
+        member.crcStored = walked.header.crcStored;
+        member.linkTarget = walked.linkTarget;
+        out.Line(ListMemberLine(member));
+        ++totals.members;
+        totals.originalSize += member.originalSize;
+        totals.compressedSize += member.compressedSize;
+        return true;
+    });
     out.Line(ListSeparatorLine());
     out.Line(ListTotalsLine(totals));
-    for (const std::string &line : notes) out.Line(line);
-    for (const std::string &line : damage) out.Line(line);
-    if (!damage.empty()) result = Worse(result, Result::kDamaged);
-    if (!failure.empty()) {
-        out.Line("エラー: " + failure);
-    }
-    return result;
+    for (const std::string &line : end.notes) out.Line(line);
+    for (const std::string &line : end.damage) out.Line(line);
+    if (!end.failure.empty()) out.Line("エラー: " + end.failure);
+    return end.result;
 }
 
 }  // namespace unlha32

@@ -27,6 +27,7 @@ void Progress::Begin(std::uint64_t totalBytes, const std::string &archiveShown, 
     action_ = action;
     start_ = clock_();
     begun_ = true;
+    Tick();  // a view told from the start hears of the work now
 }
 
 void Progress::StartMember(const std::string &shownName) { member_ = shownName; }
@@ -51,7 +52,7 @@ void Progress::ResumeClock() {
 void Progress::Tick() {
     if (view_ == nullptr || !begun_ || pauses_ > 0) return;
     const auto now = clock_() - paused_;  // the clock of the work alone
-    if (now - start_ < kFirstShow) return;
+    if (now - start_ < firstShow_) return;
     const bool stopping = Cancelled();
     if (stopping && (!shown_ || toldStopping_)) return;
     if (shown_ && now - lastShow_ < kInterval && !stopping) return;

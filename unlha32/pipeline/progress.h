@@ -47,6 +47,12 @@ public:
 
     // `view` may be null: then only the cancel flag counts.
     explicit Progress(ProgressView *view = nullptr, Clock clock = std::chrono::steady_clock::now);
+    // A program's view is told at once as the work begins, not after half a
+    // second: it follows the work, it does not spare the user a flash.
+    void ShowFromTheStart() { firstShow_ = {}; }
+    // A flag of the caller's that stops the work as Cancel does (a program's
+    // job, which outlives this command's progress).
+    void FollowCancel(const std::atomic<bool> &flag) { outsideCancel_ = &flag; }
     ~Progress();  // closes the view if it was shown
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
@@ -60,7 +66,10 @@ public:
     // asked to stop, so that the work in hand ends there.
     void Count(std::uint64_t bytes);
     void ThrowIfCancelled() const;
-    bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+    bool Cancelled() const {
+        return cancelled_.load(std::memory_order_relaxed) ||
+               (outsideCancel_ != nullptr && outsideCancel_->load(std::memory_order_relaxed));
+    }
     void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
     // For a signal handler: the flag itself (lock-free, so safe to set there).
     std::atomic<bool> &CancelFlag() { return cancelled_; }
@@ -81,6 +90,8 @@ public:
 private:
     ProgressView *view_;
     Clock clock_;
+    std::chrono::steady_clock::duration firstShow_ = kFirstShow;
+    const std::atomic<bool> *outsideCancel_ = nullptr;
     std::chrono::steady_clock::time_point start_{};
     std::chrono::steady_clock::time_point lastShow_{};
     std::chrono::steady_clock::time_point pausedAt_{};

@@ -15,7 +15,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "unlha32/settings/library_version.h"
 #include "unlha32/settings/settings_file.h"
 
 namespace unlha32 {
@@ -46,7 +45,7 @@ QComboBox *NewComboBox(const char *objectName, QWidget *parent) {
 }
 
 QString VersionText() {
-    return QStringLiteral("%1.%2").arg(kLibraryVersion / 100).arg(kLibraryVersion % 100, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1.%2").arg(UNLHA32_VERSION_MAJOR).arg(UNLHA32_VERSION_MINOR, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ typedef void (*UnlhaUiProgressCloseFunction)(void *window);
 
 // The module's file name and the names it exports its functions under.
 inline constexpr const char *kUnlhaUiModuleFile = "libunlha32_ui.so";
+// Where an installed system library keeps it: a folder of this name beside it.
+inline constexpr const char *kUnlhaUiModuleFolder = "unlha32";
 inline constexpr const char *kUnlhaUiAskOverwriteSymbol = "UnlhaUiAskOverwrite";
 inline constexpr const char *kUnlhaUiShowSettingsDialogSymbol = "UnlhaUiShowSettingsDialog";
 inline constexpr const char *kUnlhaUiProgressOpenSymbol = "UnlhaUiProgressOpen";

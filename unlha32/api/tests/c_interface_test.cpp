@@ -263,22 +263,36 @@ TEST_F(CInterface, EveryCallReadsTheSavedSettings) {
     ::unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST_F(CInterface, ExportsOnlyTheInterfacesFunctions) {
-    // The layers inside are linked in statically and must stay private.
-    FILE *nm = popen(("nm -D --defined-only " + test::ShellQuote(TAVNIX_BIN_DIR "/libunlha32.so") + " 2>/dev/null").c_str(), "r");
+TEST_F(CInterface, ExportsOnlyTheInterfacesFunctionsEachUnderItsVersion) {
+    // The layers inside are linked in statically and must stay private; what
+    // is exported carries the version node a program links against.
+    const std::string library = TAVNIX_BIN_DIR "/libunlha32.so.1";
+    FILE *nm = popen(("nm -D --defined-only " + test::ShellQuote(library) + " 2>/dev/null").c_str(), "r");
     ASSERT_NE(nm, nullptr);
     std::vector<std::string> symbols;
     char line[512];
     while (std::fgets(line, sizeof line, nm)) {
         std::string s(line);
-        std::size_t last = s.find_last_of(' ');
-        std::string name = s.substr(last + 1);
-        name.erase(name.find_last_not_of("\n") + 1);
-        if (s.find(" T ") != std::string::npos) symbols.push_back(name);
+        s.erase(s.find_last_not_of("\n") + 1);
+        symbols.push_back(s.substr(s.find(' ') + 1));  // type and name
     }
     pclose(nm);
     std::sort(symbols.begin(), symbols.end());
-    EXPECT_EQ(symbols, (std::vector<std::string>{"Unlha", "UnlhaConfigDialog", "UnlhaGetVersion", "UnlhaLastOutput"}));
+    EXPECT_EQ(symbols, (std::vector<std::string>{
+                           "A UNLHA32_1", "T Unlha@@UNLHA32_1", "T UnlhaConfigDialog@@UNLHA32_1",
+                           "T UnlhaGetVersion@@UNLHA32_1", "T UnlhaJobCancel@@UNLHA32_1",
+                           "T UnlhaJobCreate@@UNLHA32_1", "T UnlhaJobFree@@UNLHA32_1",
+                           "T UnlhaLastOutput@@UNLHA32_1", "T UnlhaListMembers@@UNLHA32_1",
+                           "T UnlhaRun@@UNLHA32_1", "T UnlhaVersionNumber@@UNLHA32_1"}));
+
+    FILE *objdump = popen(("objdump -p " + test::ShellQuote(library) + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(objdump, nullptr);
+    std::string soname;
+    while (std::fgets(line, sizeof line, objdump)) {
+        if (std::string s(line); s.find("SONAME") != std::string::npos) soname = s;
+    }
+    pclose(objdump);
+    EXPECT_NE(soname.find("libunlha32.so.1\n"), std::string::npos) << soname;
 }
 
 TEST(UnlhaFront, JoinsArgumentsWithBlanksAndExitsWithTheResult) {

@@ -110,7 +110,7 @@ TEST_F(ConfigDialogTest, OkChangesTheNextCommandsAndCancelDoesNot) {
         Click(dialog, "ok");
     });
     char options[4] = "";
-    EXPECT_EQ(config_(static_cast<WindowHandle>(owner.winId()), options, 1), 0);
+    EXPECT_EQ(config_(static_cast<UnlhaWindowHandle>(owner.winId()), options, 1), 0);
     EXPECT_EQ(options[0], '\0');
 
     const fs::path archive = root_ / "a.lzh";

@@ -55,7 +55,11 @@ void LoadScripted(const char *dir, size_t number) {
 
 extern "C" {
 
-UNLHA32_EXPORT int Unlha(WindowHandle, char *command, char *output, uint32_t size) {
+UNLHA32_EXPORT int Unlha(UnlhaWindowHandle, const char *constCommand, char *output, uint32_t size) {
+    // The command is the program's buffer: a library that wrote over it (as
+    // this one does when asked to scribble) must not change what the program
+    // does next.
+    char *command = const_cast<char *>(constCommand);
     calls.push_back({command != nullptr ? std::string(command) : std::string(), size});
     kept = false;
     if (const char *dir = ScriptDirectory()) LoadScripted(dir, calls.size());
@@ -91,7 +95,7 @@ UNLHA32_EXPORT int UnlhaLastOutput(char *output, uint32_t size, uint32_t *needed
     return replyResult;
 }
 
-UNLHA32_EXPORT int UnlhaConfigDialog(WindowHandle owner, char *, int32_t mode) {
+UNLHA32_EXPORT int UnlhaConfigDialog(UnlhaWindowHandle owner, char *, int32_t mode) {
     dialogOwner = owner;
     dialogMode = mode;
     ++dialogCalls;

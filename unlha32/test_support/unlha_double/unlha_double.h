@@ -1,4 +1,4 @@
-// A test double of the archiver library, built as tests/libunlha32.so beside
+// A test double of the archiver library, built as tests/libunlha32.so.1 beside
 // the test executables, so that the loader (which looks in the executable's
 // directory first) finds it instead of the real library.
 //

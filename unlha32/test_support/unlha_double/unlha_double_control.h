@@ -15,8 +15,8 @@ public:
     // The double as the process loaded it (after the first library call), or
     // loaded here by its path in the test directory.
     UnlhaDouble() {
-        handle_ = dlopen((std::string(TAVNIX_TEST_DIR) + "/libunlha32.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (handle_ == nullptr) handle_ = dlopen((std::string(TAVNIX_TEST_DIR) + "/libunlha32.so").c_str(), RTLD_NOW);
+        handle_ = dlopen((std::string(TAVNIX_TEST_DIR) + "/libunlha32.so.1").c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle_ == nullptr) handle_ = dlopen((std::string(TAVNIX_TEST_DIR) + "/libunlha32.so.1").c_str(), RTLD_NOW);
         if (handle_ == nullptr) throw std::runtime_error(dlerror());
         Reset();
     }

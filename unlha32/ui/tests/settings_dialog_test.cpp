@@ -26,7 +26,7 @@
 #include "unlha32/ui/settings_dialog.h"
 #include "unlha32/ui/show_settings_dialog.h"
 #include "unlha32/api/unlha32.h"
-#include "unlha32/settings/library_version.h"
+#include "unlha32/api/unlha32.h"
 #include "unlha32/settings/settings_file.h"
 
 namespace unlha32 {
@@ -292,7 +292,7 @@ TEST_F(SettingsDialogTest, GeneralPageShowsTheVersionAndTheFile) {
         EXPECT_EQ(Child<QLabel>(dialog, "settingsFile")->text(), QString::fromStdString(File().string()));
         Click(dialog, "cancel");
     });
-    static_assert(kLibraryVersion == 100, "the label above shows 1.00");
+    static_assert(UNLHA32_VERSION_MAJOR == 1 && UNLHA32_VERSION_MINOR == 0, "the label above shows 1.00");
 }
 
 TEST_F(SettingsDialogTest, OptionBufferIsNeverWritten) {

@@ -1,9 +1,8 @@
-// Ctrl+C for the length of one command: the first one sets a flag that the
-// command checks, so the work stops the safe way; the next one does what it
-// always did.
+// Ctrl+C for the length of one command: the first one cancels the command's
+// job, so the work stops the safe way; the next one does what it always did.
 #pragma once
 
-#include <atomic>
+#include "unlha32/api/unlha32.h"
 
 namespace unlha32 {
 
@@ -11,7 +10,7 @@ class InterruptGuard {
 public:
     // Takes SIGINT only where the program left it as the system gave it: a
     // handler of the program's own is never replaced.
-    explicit InterruptGuard(std::atomic<bool> &flag);
+    explicit InterruptGuard(UnlhaJob *job);
     ~InterruptGuard();  // puts back what was there
     InterruptGuard(const InterruptGuard &) = delete;
     InterruptGuard &operator=(const InterruptGuard &) = delete;
