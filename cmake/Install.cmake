@@ -21,6 +21,7 @@
 # and for its archiver library there first, then through the system's
 # search; tavnix and unlha carry a run path from lib/tavnix to LIBDIR, so an
 # install under any prefix finds its own library.
+# LIBDIR is the system's multiarch folder (CMakeLists.txt).
 include(GNUInstallDirs)
 set(TAVNIX_INSTALL_DIR lib/tavnix)
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
@@ -30,14 +31,15 @@ set(TAVNIX_INSTALL_RPATH "$ORIGIN/${tavnix_to_libdir}")
 install(TARGETS unlha32
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development)
 install(FILES ${CMAKE_SOURCE_DIR}/unlha32/api/unlha32.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
-# pkg-config finds the prefix from where the file lies, so one file serves
-# every prefix.
-file(RELATIVE_PATH tavnix_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-set(TAVNIX_PC_PREFIX "\${pcfiledir}/${tavnix_pc_to_prefix}")
-string(REGEX REPLACE "/$" "" TAVNIX_PC_PREFIX "${TAVNIX_PC_PREFIX}")
-configure_file(${CMAKE_SOURCE_DIR}/unlha32/api/unlha32.pc.in ${CMAKE_BINARY_DIR}/install-staging/unlha32.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/install-staging/unlha32.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+# The pkg-config file names the prefix it is installed under, known only
+# when installing.
+install(CODE "set(TAVNIX_PC_TEMPLATE \"${CMAKE_SOURCE_DIR}/unlha32/api/unlha32.pc.in\")
+set(TAVNIX_PC_STAGING \"${CMAKE_BINARY_DIR}/install-staging/pkgconfig\")
+set(TAVNIX_PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+set(TAVNIX_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+set(TAVNIX_PC_VERSION \"${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}\")"
   COMPONENT development)
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/install_pkg_config.cmake COMPONENT development)
 
 install(TARGETS unlha RUNTIME DESTINATION ${TAVNIX_INSTALL_DIR})
 set_property(TARGET unlha APPEND PROPERTY INSTALL_RPATH "${TAVNIX_INSTALL_RPATH}")
