@@ -40,15 +40,20 @@ run_installed() {
 
 check_program() {
   local lib="$prefix/lib/tavnix"
-  for f in tavnix libunlha32.so libunlha32_ui.so unlha tavnix-help tavnix.HLP; do
+  local libdir
+  libdir=$(dirname "$(find "$prefix/lib" -name libunlha32.so.1 | head -1)")
+  for f in tavnix unlha tavnix-help tavnix.HLP; do
     [ -f "$lib/$f" ] || fail "$lib/$f is not installed"
+  done
+  for f in libunlha32.so.1 unlha32/libunlha32_ui.so; do
+    [ -f "$libdir/$f" ] || fail "$libdir/$f is not installed"
   done
   for f in tavnix unlha; do
     [ -L "$prefix/bin/$f" ] || fail "$prefix/bin/$f is not a link"
     [ "$(readlink -f "$prefix/bin/$f")" = "$(readlink -f "$lib/$f")" ] || fail "$prefix/bin/$f does not lead to $lib/$f"
   done
-  for f in tavnix unlha libunlha32.so libunlha32_ui.so tavnix-help; do
-    if readelf -d "$lib/$f" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+  for f in "$lib/tavnix" "$lib/unlha" "$libdir/libunlha32.so.1" "$libdir/unlha32/libunlha32_ui.so" "$lib/tavnix-help"; do
+    if readelf -d "$f" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
       fail "$f still looks for libraries in the build tree"
     fi
   done
@@ -72,8 +77,9 @@ check_program() {
   (cd "$tmp" && run_installed env LD_DEBUG=files "$prefix/bin/tavnix" E "$tmp/work/sample.lzh") >"$tmp/extract.log" 2>&1 ||
     { fail "installed tavnix E failed"; grep -v '^ *[0-9]*: ' "$tmp/extract.log" >&2 || true; }
   local loaded
-  loaded=$(sed -n 's/.*file=\([^[]*\/libunlha32\.so\) \[.*/\1/p' "$tmp/extract.log" | sort -u)
-  [ "$loaded" = "$lib/libunlha32.so" ] || fail "tavnix loaded the library from '${loaded}', not from $lib"
+  loaded=$(sed -n 's/.*calling init: \(.*\/libunlha32\.so\.1\)$/\1/p' "$tmp/extract.log" | sort -u)
+  [ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$(readlink -f "$libdir/libunlha32.so.1")" ] ||
+    fail "tavnix loaded the library from '${loaded}', not from $libdir"
   cmp -s "$tmp/src/readme.txt" "$tmp/work/readme.txt" || fail "readme.txt was not extracted beside the archive"
   cmp -s "$tmp/src/docs/numbers.txt" "$tmp/work/docs/numbers.txt" || fail "docs/numbers.txt was not extracted beside the archive"
 
