@@ -76,10 +76,14 @@ grep -qx 'prefix=/usr' "$tmp/root$lib/pkgconfig/unlha32.pc" || fail "unlha32.pc:
 # The library as the dynamic linker and programs linked against it see it:
 # its SONAME with the major version, and every symbol it defines versioned.
 library="$tmp/root$lib/libunlha32.so.1.0.0"
-objdump -p "$library" | grep -qE '^ *SONAME +libunlha32\.so\.1$' || fail "SONAME: $(objdump -p "$library" | grep SONAME)"
-nm -D --defined-only "$library" | awk '$2 != "A" && $3 !~ /@@?UNLHA32_1$/' >"$tmp/unversioned"
+# (Each output is taken whole before it is searched: with pipefail, a grep
+# that stops at its first match would fail the pipe.)
+headers=$(objdump -p "$library")
+grep -qE '^ *SONAME +libunlha32\.so\.1$' <<<"$headers" || fail "SONAME: $(grep SONAME <<<"$headers")"
+symbols=$(nm -D --defined-only "$library")
+awk '$2 != "A" && $3 !~ /@@?UNLHA32_1$/' <<<"$symbols" >"$tmp/unversioned"
 [ ! -s "$tmp/unversioned" ] || fail "unversioned symbols: $(cat "$tmp/unversioned")"
-nm -D --defined-only "$library" | grep -q ' T UnlhaListMembers@@UNLHA32_1$' || fail "UnlhaListMembers is not exported"
+grep -q ' T UnlhaListMembers@@UNLHA32_1$' <<<"$symbols" || fail "UnlhaListMembers is not exported"
 shlibs=$(dpkg-deb --ctrl-tarfile "${debs[libunlha32-1]}" | tar -xO ./shlibs)
 [[ $shlibs == "libunlha32 1 libunlha32-1 (>= "* ]] || fail "libunlha32-1's shlibs: $shlibs"
 [[ $(dpkg-deb --ctrl-tarfile "${debs[libunlha32-1]}" | tar -xO ./triggers) == *"activate-noawait ldconfig"* ]] ||
@@ -118,7 +122,7 @@ else
     env -i PATH=/usr/bin:/bin LANG=C.UTF-8 /usr/bin/unlha L /nonexistent.lzh >"$tmp/unlha.log" 2>&1 || status=$?
     [ "$status" -eq 4 ] || fail "the installed unlha: $status $(cat "$tmp/unlha.log")"
     # The library where the dynamic linker finds it by its SONAME.
-    ldconfig -p | grep -qF "libunlha32.so.1 (" || fail "ldconfig does not know libunlha32.so.1"
+    grep -qF "libunlha32.so.1 (" <<<"$(ldconfig -p)" || fail "ldconfig does not know libunlha32.so.1"
     # A program of the library's users, built as they build it.
     env -i PATH=/usr/bin:/bin bash "$source/docs/tests/example_test.sh" \
       /usr/share/doc/libunlha32-dev/examples/list_and_extract.c /usr/bin/unlha >"$tmp/example.log" 2>&1 ||
@@ -133,7 +137,7 @@ else
     done <"$tmp/installed"
     [ ! -e /usr/lib/tavnix ] || fail "left after removal: /usr/lib/tavnix"
     [ ! -e "$lib/unlha32" ] || fail "left after removal: $lib/unlha32"
-    ! ldconfig -p | grep -qF "libunlha32.so.1 (" || fail "ldconfig still knows libunlha32.so.1"
+    ! grep -qF "libunlha32.so.1 (" <<<"$(ldconfig -p)" || fail "ldconfig still knows libunlha32.so.1"
     dpkg --purge "${packages[@]}" >/dev/null 2>&1 || true
     installed=0
     for package in "${packages[@]}"; do
