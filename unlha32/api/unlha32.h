@@ -35,8 +35,7 @@
  *     (setlocale(LC_ALL, "")), and the library puts the caller's back when
  *     the dialog closes; another thread that reads the locale meanwhile sees
  *     the environment's. Programs that set their locale from the
- *     environment at start, as most do, see no change. The commands read
- *     the caller's charset once, as they begin.
+ *     environment at start, as most do, see no change.
  */
 #ifndef UNLHA32_API_UNLHA32_H
 #define UNLHA32_API_UNLHA32_H
