@@ -6,7 +6,8 @@
 #   none), then runs it on an archive of Japanese names that UNLHA packs:
 #   the structured list gives the names exactly, a cancel from another
 #   thread stops a long extraction, a buffer too small learns the size it
-#   needs, and one member comes out.
+#   needs, and one member comes out. EXAMPLE_CFLAGS: flags the build of the
+#   library itself needs in its users (a sanitizer build's).
 set -euo pipefail
 source=$1
 unlha=$2
@@ -19,7 +20,8 @@ export LC_ALL=C.UTF-8
 command -v pkg-config >/dev/null || { echo "SKIPPED: pkg-config is missing"; exit 77; }
 flags=$(pkg-config --cflags --libs unlha32) || { echo "FAIL: pkg-config does not know unlha32" >&2; exit 1; }
 # shellcheck disable=SC2086  # the flags are words
-cc -std=c99 -pedantic -Wall -Wextra -Werror -pthread -o "$tmp/example" "$source" $flags ||
+# shellcheck disable=SC2086
+cc -std=c99 -pedantic -Wall -Wextra -Werror -pthread ${EXAMPLE_CFLAGS:-} -o "$tmp/example" "$source" $flags ||
   { echo "FAIL: the example does not compile as C99 with every warning an error" >&2; exit 1; }
 
 # Shift-JIS where the names fit it, UTF-8 for the one that does not; the

@@ -124,7 +124,7 @@ else
     # The library where the dynamic linker finds it by its SONAME.
     grep -qF "libunlha32.so.1 (" <<<"$(ldconfig -p)" || fail "ldconfig does not know libunlha32.so.1"
     # A program of the library's users, built as they build it.
-    env -i PATH=/usr/bin:/bin bash "$source/docs/tests/example_test.sh" \
+    env -i PATH=/usr/bin:/bin EXAMPLE_CFLAGS="${EXAMPLE_CFLAGS:-}" bash "$source/docs/tests/example_test.sh" \
       /usr/share/doc/libunlha32-dev/examples/list_and_extract.c /usr/bin/unlha >"$tmp/example.log" 2>&1 ||
       fail "the example program against the installed library: $(cat "$tmp/example.log")"
     for package in "${packages[@]}"; do dpkg -L "$package"; done >"$tmp/installed"
