@@ -72,7 +72,10 @@ NameCharset CharsetOfMemberText(std::string_view raw, const MemberHeader &header
 }
 
 std::string DecodeMemberText(std::string_view raw, const MemberHeader &header) {
-    const NameCharset charset = CharsetOfMemberText(raw, header);
+    return DecodeMemberTextAs(raw, CharsetOfMemberText(raw, header));
+}
+
+std::string DecodeMemberTextAs(std::string_view raw, const NameCharset &charset) {
     if (auto text = ConvertCharset(raw, charset.IconvName().c_str(), "UTF-8")) {
         return EscapeBackslashes(std::move(*text));
     }

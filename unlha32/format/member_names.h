@@ -26,6 +26,8 @@ std::string DecodeMemberText(std::string_view raw, const MemberHeader &header);
 // The charset that DecodeMemberText reads those bytes in: the code page the
 // header names, else the user's choice, else the guess.
 NameCharset CharsetOfMemberText(std::string_view raw, const MemberHeader &header);
+// DecodeMemberText with the charset worked out already.
+std::string DecodeMemberTextAs(std::string_view raw, const NameCharset &charset);
 
 struct EncodedName {
     std::string bytes;

@@ -17,8 +17,9 @@ std::string NoCrcNote(const std::string &name) {
 
 WalkedMember Describe(MemberHeader header) {
     WalkedMember member;
-    member.name = DecodeMemberText(header.path, header);
-    member.nameCharset = CharsetOfMemberText(header.path, header).IconvName();
+    const NameCharset charset = CharsetOfMemberText(header.path, header);
+    member.name = DecodeMemberTextAs(header.path, charset);
+    member.nameCharset = charset.IconvName();
     if (header.linkTarget) member.linkTarget = DecodeMemberText(*header.linkTarget, header);
     member.method = header.knownMethod ? std::string(InfoOf(*header.knownMethod).id) : header.method;
     member.header = std::move(header);

@@ -295,6 +295,23 @@ TEST_F(CInterface, ExportsOnlyTheInterfacesFunctionsEachUnderItsVersion) {
     EXPECT_NE(soname.find("libunlha32.so.1\n"), std::string::npos) << soname;
 }
 
+TEST_F(CInterface, NeitherTheLibraryNorItsModuleTakesASignal) {
+    // Ctrl+C belongs to the program: unlha takes it, the library never does.
+    for (const char *file : {TAVNIX_BIN_DIR "/libunlha32.so.1", TAVNIX_BIN_DIR "/libunlha32_ui.so"}) {
+        if (!test::Exists(file)) continue;  // a build without Qt has no module
+        FILE *nm = popen(("nm -D --undefined-only " + test::ShellQuote(file) + " 2>/dev/null").c_str(), "r");
+        ASSERT_NE(nm, nullptr);
+        std::string imports;
+        char line[512];
+        while (std::fgets(line, sizeof line, nm)) imports += line;
+        pclose(nm);
+        EXPECT_NE(imports.find(" U "), std::string::npos) << file << " was not read";
+        for (const char *call : {" U sigaction@", " U signal@", " U sigset@", " U bsd_signal@"}) {
+            EXPECT_EQ(imports.find(call), std::string::npos) << file << " imports" << call;
+        }
+    }
+}
+
 TEST(UnlhaFront, JoinsArgumentsWithBlanksAndExitsWithTheResult) {
     test::TempDir dir;
     test::WriteFile(dir / "my archive.lzh", test::BuildArchive({{.name = "a b.txt", .data = "ab"}, {.name = "c", .data = "c"}}));
