@@ -2,6 +2,8 @@
 // the test moves by hand, and a view that records what it was told.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <unistd.h>
 
 #include "unlha32/base/error.h"
@@ -124,6 +126,28 @@ TEST(Progress, TheViewsStopCancelsAndCountingThenThrows) {
     EXPECT_TRUE(progress.Cancelled());
     EXPECT_THROW(progress.Count(1), OperationCancelled);
     EXPECT_THROW(progress.ThrowIfCancelled(), OperationCancelled);
+}
+
+// A program's job: its view hears of the work as it begins, then at the
+// usual pace, and its flag, set from outside, stops the work as a stop does.
+TEST(Progress, AProgramsViewIsToldFromTheStartAndItsFlagStopsTheWork) {
+    FakeClock clock;
+    RecordingView view;
+    std::atomic<bool> jobCancelled{false};
+    Progress progress(&view, clock.Get());
+    progress.ShowFromTheStart();
+    progress.FollowCancel(jobCancelled);
+    progress.Begin(100, "a.lzh", "展開");
+    ASSERT_EQ(view.shown.size(), 1u) << "told as the work begins";
+    EXPECT_EQ(view.shown[0].doneBytes, 0u);
+    EXPECT_EQ(view.shown[0].totalBytes, 100u);
+    clock.now += 50ms;
+    progress.Tick();
+    EXPECT_EQ(view.shown.size(), 1u) << "then at most ten times a second";
+    EXPECT_NO_THROW(progress.Count(1));
+    jobCancelled = true;
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_THROW(progress.Count(1), OperationCancelled);
 }
 
 // A stop that takes a while (a worker in a slow read) is seen to be heard:
