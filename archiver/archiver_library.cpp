@@ -17,13 +17,19 @@ using ConfigDialogFunction = UNLHA32_CONFIG_DIALOG_FUNCTION;
 using GetVersionFunction = UNLHA32_GET_VERSION_FUNCTION;
 
 // The loaded library, opened at the first call of any function and kept for
-// the life of the process.
+// the life of the process: beside the program (a build), then where the
+// install that holds the program keeps it (by path: a run path would not
+// reach a dlopen that a sanitizer's runtime makes for us), then through
+// the system's search.
 void *LibraryHandle() {
     static void *handle = nullptr;
     if (handle != nullptr) return handle;
-    const std::string besideUs = ExecutableDirectory().toStdString() + "/" + ArchiverLibraryName;
-    handle = dlopen(besideUs.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle != nullptr) return handle;
+    const std::string folder = ExecutableDirectory().toStdString();
+    for (const std::string &path : {folder + "/" + ArchiverLibraryName,
+                                    folder + "/" TAVNIX_PROGRAMS_TO_LIBDIR "/" + ArchiverLibraryName}) {
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle != nullptr) return handle;
+    }
     handle = dlopen(ArchiverLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (handle != nullptr) return handle;
     // The loader's own text names the file it could not open.

@@ -1,6 +1,7 @@
 // The archiver library libunlha32.so.1, loaded by name at the first call of any
-// of its functions (the executable's directory first, then the system's
-// library search); each function is looked up at its first call and kept.
+// of its functions (the executable's directory first, then the library
+// folder of the install it belongs to, then the system's library search);
+// each function is looked up at its first call and kept.
 #pragma once
 
 #include <cstdint>

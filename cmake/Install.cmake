@@ -18,15 +18,12 @@
 #   PREFIX/share/icons/hicolor/32x32/apps/tavnix.png, PREFIX/share/pixmaps/tavnix.png
 #
 # tavnix looks for its help viewer and help file beside its own real path,
-# and for its archiver library there first, then through the system's
-# search; tavnix and unlha carry a run path from lib/tavnix to LIBDIR, so an
+# and for its archiver library there first, then in LIBDIR as seen from
+# there, then through the system's search (archiver/archiver_library.cpp);
+# unlha, which links the library, carries the same way as its run path. So an
 # install under any prefix finds its own library.
 # LIBDIR is the system's multiarch folder (CMakeLists.txt).
-include(GNUInstallDirs)
-set(TAVNIX_INSTALL_DIR lib/tavnix)
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
-file(RELATIVE_PATH tavnix_to_libdir /${TAVNIX_INSTALL_DIR} /${CMAKE_INSTALL_LIBDIR})
-set(TAVNIX_INSTALL_RPATH "$ORIGIN/${tavnix_to_libdir}")
 
 install(TARGETS unlha32
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development)
@@ -42,7 +39,7 @@ set(TAVNIX_PC_VERSION \"${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJ
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/install_pkg_config.cmake COMPONENT development)
 
 install(TARGETS unlha RUNTIME DESTINATION ${TAVNIX_INSTALL_DIR})
-set_property(TARGET unlha APPEND PROPERTY INSTALL_RPATH "${TAVNIX_INSTALL_RPATH}")
+set_property(TARGET unlha APPEND PROPERTY INSTALL_RPATH "$ORIGIN/${TAVNIX_PROGRAMS_TO_LIBDIR}")
 
 # The links in bin, made in the build tree and installed as links.
 set(TAVNIX_INSTALL_STAGING ${CMAKE_BINARY_DIR}/install-staging)
@@ -60,9 +57,6 @@ if(TARGET tavnix)
   # The library loads its Qt module from a folder beside it.
   install(TARGETS unlha32_ui_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/unlha32)
   install(TARGETS tavnix tavnix-help RUNTIME DESTINATION ${TAVNIX_INSTALL_DIR})
-  # Built with it too: a run path that CMake keeps room in for the install
-  # would otherwise hold empty entries, which mean the current folder.
-  set_target_properties(tavnix PROPERTIES INSTALL_RPATH "${TAVNIX_INSTALL_RPATH}" BUILD_WITH_INSTALL_RPATH ON)
   install(FILES ${CMAKE_BINARY_DIR}/bin/tavnix.HLP DESTINATION ${TAVNIX_INSTALL_DIR})
 
   install(FILES ${TAVNIX_ICON_PNG} DESTINATION share/icons/hicolor/32x32/apps)

@@ -25,7 +25,6 @@ command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps is missing (package
 (cd "$build" && cpack -G DEB --config CPackConfig.cmake -B "$tmp/out" >"$tmp/cpack.log" 2>&1) ||
   { cat "$tmp/cpack.log" >&2; echo "FAIL: cpack" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 declare -A debs
 for package in "${packages[@]}"; do
   debs[$package]=$(ls "$tmp"/out/"${package}"_*_*.deb 2>/dev/null | head -1)
@@ -36,7 +35,10 @@ for package in "${packages[@]}"; do
   grep -qxF "/usr/share/doc/$package/copyright" "$tmp/files-$package" || fail "$package lacks its copyright"
 done
 deb=${debs[tavnix]}
-lib=/usr/lib/$multiarch
+# The library's folder: the multiarch one of a fresh build; the install
+# below checks that the dynamic linker finds it there.
+lib=$(dirname "$(grep -m1 '/libunlha32\.so\.1$' "$tmp/files-libunlha32-1" || echo /usr/lib/none/x)")
+case $lib in /usr/lib | /usr/lib/*-linux-gnu*) ;; *) fail "libunlha32-1 puts the library in $lib" ;; esac
 
 # Their files.
 has() {
