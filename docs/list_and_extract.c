@@ -3,9 +3,10 @@
  *   cc -std=c99 -pthread list_and_extract.c $(pkg-config --cflags --libs unlha32)
  *
  *   list_and_extract list ARCHIVE
- *       one line per member: name (UTF-8, exact), size, method, the charset
- *       the name was stored in, and "damage: ..." where the walk read past
- *       damage just before it
+ *       one line per member, its data checked: name (UTF-8, exact), size,
+ *       method, the charset the name was stored in, whether the CRC was
+ *       checked, and "damage: ..." where the walk read past damage just
+ *       before it or its data failed the check
  *   list_and_extract extract ARCHIVE MEMBER FOLDER/
  *       extracts one member into FOLDER/, following its progress
  *   list_and_extract cancel ARCHIVE FOLDER/
@@ -31,8 +32,8 @@
 
 static int print_member(void *context, const UnlhaMember *member) {
     (void)context;
-    printf("%s\t%llu\t%s\t%s", member->name, (unsigned long long)member->original_size, member->method,
-           member->name_charset);
+    printf("%s\t%llu\t%s\t%s\t%s", member->name, (unsigned long long)member->original_size, member->method,
+           member->name_charset, member->crc_checked ? "CRC ok" : "-");
     if (member->type == UNLHA32_MEMBER_LINK) printf("\t-> %s", member->link_target);
     if (member->damage != NULL) printf("\tdamage: %s", member->damage);
     printf("\n");
@@ -111,7 +112,7 @@ static int run(UnlhaJob *job, const char *command) {
 
 static int list(const char *archive) {
     char output[4096];
-    int result = UnlhaListMembers(archive, print_member, NULL, output, sizeof output);
+    int result = UnlhaListMembers(archive, UNLHA32_LIST_CHECK_DATA, print_member, NULL, output, sizeof output);
     fputs(output, stderr);
     return result;
 }

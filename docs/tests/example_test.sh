@@ -32,10 +32,11 @@ printf 'final\n' >"$tmp/src/会議/資料_最終版.txt"
 printf 'smile\n' >"$tmp/src/😀.txt"
 (cd "$tmp/src" && "$unlha" A "$tmp/a.lzh" 日程表.txt 会議 😀.txt >/dev/null) || fail "unlha could not pack the archive"
 
-# The list: every name exact, in its stored charset.
+# The list: every name exact, in its stored charset, every file's data checked.
 "$tmp/example" list "$tmp/a.lzh" >"$tmp/list" 2>"$tmp/list.err" || fail "list: $? $(cat "$tmp/list.err")"
-cut -f1,4 "$tmp/list" >"$tmp/names"
-printf '%s\t%s\n' 日程表.txt CP932 会議 CP932 会議/資料_最終版.txt CP932 😀.txt UTF-8 >"$tmp/expected"
+cut -f1,4,5 "$tmp/list" >"$tmp/names"
+printf '%s\t%s\t%s\n' 日程表.txt CP932 'CRC ok' 会議 CP932 - 会議/資料_最終版.txt CP932 'CRC ok' 😀.txt UTF-8 'CRC ok' \
+  >"$tmp/expected"
 cmp -s "$tmp/names" "$tmp/expected" || fail "list gave $(cat "$tmp/list"), not $(cat "$tmp/expected")"
 
 # Cancelled from the second thread once the work began: result 5, no file.

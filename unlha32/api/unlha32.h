@@ -224,30 +224,38 @@ typedef struct UnlhaMember {
     uint32_t msdos_attributes;      /* MS-DOS attribute bits */
     uint16_t crc;                   /* CRC-16 of the original data, as stored */
     uint8_t crc_stored;             /* 0: an early level-0 header with no CRC field */
-    uint8_t crc_checked;            /* 0: a list reads headers only, never the data */
+    uint8_t crc_checked;            /* 1: the data was decoded and its length and CRC
+                                       matched (UNLHA32_LIST_CHECK_DATA); else 0 */
     int header_level;               /* 0 to 3 */
     int os_id;                      /* the OS ID byte ('M', 'U', 'w', ...); 0 when none */
     uint64_t header_offset;         /* where the member's header starts in the file */
-    const char *damage;             /* UTF-8: damage read past just before this member
-                                       (a header that could not be trusted, bytes skipped),
-                                       in words; null when there was none */
+    const char *damage;             /* UTF-8, in words: damage read past just before this
+                                       member (a header that could not be trusted, bytes
+                                       skipped), and with UNLHA32_LIST_CHECK_DATA what is
+                                       wrong with its data; null when there was none */
 } UnlhaMember;
+
+/* Flags of UnlhaListMembers. */
+#define UNLHA32_LIST_CHECK_DATA 1u  /* decode each file's data and check its length and CRC:
+                                       the archive is read whole */
 
 /* Called once for each member, in archive order. `member` and its texts live
  * until the callback returns. A result other than 0 stops the walk, and
  * UnlhaListMembers returns UNLHA32_CANCELLED. */
 typedef int (*UNLHA32_MEMBER_CALLBACK)(void *context, const UnlhaMember *member);
 
-/* Walks the archive `archive` (a path in the caller's charset). The output
- * gets what the table's end says beyond the rows: notes, damage read past,
- * the error that ended the walk. Results as for "L": UNLHA32_SUCCESS,
+/* Walks the archive `archive` (a path in the caller's charset); `flags` is
+ * 0 or UNLHA32_LIST_CHECK_DATA. The output gets what the table's end says
+ * beyond the rows: notes, damage read past, data that failed its check, the
+ * error that ended the walk. Results as for "L": UNLHA32_SUCCESS,
  * UNLHA32_DAMAGED (the members that could be read were given, the output
- * says what was not), UNLHA32_CANNOT_OPEN, UNLHA32_CANCELLED; or
- * UNLHA32_BAD_COMMAND for a null archive or callback. */
-UNLHA32_EXPORT int UnlhaListMembers(const char *archive, UNLHA32_MEMBER_CALLBACK callback, void *context,
-                                    char *output, uint32_t size);
-typedef int (*UNLHA32_LIST_MEMBERS_FUNCTION)(const char *archive, UNLHA32_MEMBER_CALLBACK callback, void *context,
-                                             char *output, uint32_t size);
+ * says what was not, or what failed its check), UNLHA32_CANNOT_OPEN,
+ * UNLHA32_CANCELLED; or UNLHA32_BAD_COMMAND for a null archive or callback,
+ * or a flag this library does not know. */
+UNLHA32_EXPORT int UnlhaListMembers(const char *archive, uint32_t flags, UNLHA32_MEMBER_CALLBACK callback,
+                                    void *context, char *output, uint32_t size);
+typedef int (*UNLHA32_LIST_MEMBERS_FUNCTION)(const char *archive, uint32_t flags, UNLHA32_MEMBER_CALLBACK callback,
+                                             void *context, char *output, uint32_t size);
 
 /* ---- UnlhaConfigDialog: the settings dialog -------------------------------
  *

@@ -3,11 +3,13 @@
 #include "unlha32/api/unlha32.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "unlha32/api/job.h"
 #include "unlha32/api/kept_output.h"
+#include "unlha32/api/member_check.h"
 #include "unlha32/api/member_struct.h"
 #include "unlha32/api/ui_module_loader.h"
 #include "unlha32/base/result.h"
@@ -88,8 +90,41 @@ extern "C" void UnlhaJobCancel(UnlhaJob *job) {
 
 extern "C" void UnlhaJobFree(UnlhaJob *job) { delete job; }
 
-extern "C" int UnlhaListMembers(const char *archive, UNLHA32_MEMBER_CALLBACK callback, void *context, char *output,
-                                uint32_t size) {
+namespace {
+
+constexpr uint32_t kKnownListFlags = UNLHA32_LIST_CHECK_DATA;
+
+// Each member as the caller's struct, its data checked first when asked.
+unlha32::Result ListForCaller(const char *archive, uint32_t flags, UNLHA32_MEMBER_CALLBACK callback, void *context,
+                              unlha32::CommandOutput &out) {
+    std::optional<unlha32::MemberDataCheck> check;
+    bool dataDamaged = false;
+    const auto visit = [&](const unlha32::WalkedMember &member) {
+        // Opened at the first member, so that an archive that cannot be
+        // opened is said once, by the walk.
+        if ((flags & UNLHA32_LIST_CHECK_DATA) != 0 && !check) check.emplace(archive);
+        std::string damage;
+        for (const std::string &line : member.damageBefore) damage += (damage.empty() ? "" : "\n") + line;
+        unlha32::MemberDataCheck::Outcome outcome;
+        if (check) {
+            outcome = check->Check(member, out);
+            if (outcome.damage) {
+                damage += (damage.empty() ? "" : "\n") + *outcome.damage;
+                dataDamaged = true;
+            }
+        }
+        UnlhaMember given = unlha32::MemberStruct(member, damage);
+        given.crc_checked = outcome.checked ? 1 : 0;
+        return callback(context, &given) == 0;
+    };
+    const unlha32::Result result = unlha32::ListMembers(archive, visit, out, unlha32::LoadLibrarySettings());
+    return dataDamaged ? unlha32::Worse(result, unlha32::Result::kDamaged) : result;
+}
+
+}  // namespace
+
+extern "C" int UnlhaListMembers(const char *archive, uint32_t flags, UNLHA32_MEMBER_CALLBACK callback, void *context,
+                                char *output, uint32_t size) {
     unlha32::ForgetKeptOutput();
     try {
         unlha32::CommandOutput out;
@@ -97,14 +132,11 @@ extern "C" int UnlhaListMembers(const char *archive, UNLHA32_MEMBER_CALLBACK cal
         if (archive == nullptr || callback == nullptr) {
             out.Line("エラー: 書庫ファイルか、メンバーを受け取る関数が指定されていません。");
             result = unlha32::Result::kBadCommand;
+        } else if ((flags & ~kKnownListFlags) != 0) {
+            out.Line("エラー: このライブラリの知らないフラグが指定されています。");
+            result = unlha32::Result::kBadCommand;
         } else {
-            const auto visit = [&](const unlha32::WalkedMember &member) {
-                std::string damage;
-                for (const std::string &line : member.damageBefore) damage += (damage.empty() ? "" : "\n") + line;
-                const UnlhaMember given = unlha32::MemberStruct(member, damage);
-                return callback(context, &given) == 0;
-            };
-            result = unlha32::ListMembers(archive, visit, out, unlha32::LoadLibrarySettings());
+            result = ListForCaller(archive, flags, callback, context, out);
         }
         return unlha32::DeliverOutput(out.Text(), static_cast<int>(result), output, size);
     } catch (...) {

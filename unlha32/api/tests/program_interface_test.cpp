@@ -37,6 +37,7 @@ struct Seen {
     uint32_t mode = 0;
     uint16_t crc = 0;
     int crcStored = 0;
+    int crcChecked = 0;
     int level = -1;
     int osId = -1;
     std::string damage;
@@ -62,6 +63,7 @@ int Keep(void *context, const UnlhaMember *m) {
     s.mode = m->mode;
     s.crc = m->crc;
     s.crcStored = m->crc_stored;
+    s.crcChecked = m->crc_checked;
     s.level = m->header_level;
     s.osId = m->os_id;
     if (m->damage != nullptr) s.damage = m->damage;
@@ -75,10 +77,10 @@ struct Listing {
     std::string output;
 };
 
-Listing List(const std::string &archive, uint32_t size = 1 << 16) {
+Listing List(const std::string &archive, uint32_t size = 1 << 16, uint32_t flags = 0) {
     Listing listing;
     std::vector<char> output(size);
-    listing.result = UnlhaListMembers(archive.c_str(), Keep, &listing.members, output.data(), size);
+    listing.result = UnlhaListMembers(archive.c_str(), flags, Keep, &listing.members, output.data(), size);
     listing.output = output.data();
     return listing;
 }
@@ -208,23 +210,53 @@ TEST_F(ProgramInterface, ListStopsWhenTheCallbackSaysSoAndRefusesWhatIsNoArchive
     const auto stopAtSecond = [](void *context, const UnlhaMember *) -> int {
         return ++*static_cast<int *>(context) == 2 ? 1 : 0;
     };
-    EXPECT_EQ(UnlhaListMembers(path.c_str(), stopAtSecond, &calls, output, sizeof output), UNLHA32_CANCELLED);
+    EXPECT_EQ(UnlhaListMembers(path.c_str(), 0, stopAtSecond, &calls, output, sizeof output), UNLHA32_CANCELLED);
     EXPECT_EQ(calls, 2);
 
     struct Case {
         const char *archive;
+        uint32_t flags;
         UNLHA32_MEMBER_CALLBACK callback;
         int result;
     };
     const std::string missing = dir_ / "missing.lzh";
-    for (const Case &c : {Case{missing.c_str(), Keep, UNLHA32_CANNOT_OPEN}, Case{nullptr, Keep, UNLHA32_BAD_COMMAND},
-                          Case{path.c_str(), nullptr, UNLHA32_BAD_COMMAND}}) {
+    for (const Case &c : {Case{missing.c_str(), 0, Keep, UNLHA32_CANNOT_OPEN},
+                          Case{missing.c_str(), UNLHA32_LIST_CHECK_DATA, Keep, UNLHA32_CANNOT_OPEN},
+                          Case{nullptr, 0, Keep, UNLHA32_BAD_COMMAND}, Case{path.c_str(), 0, nullptr, UNLHA32_BAD_COMMAND},
+                          Case{path.c_str(), 0x80000000u, Keep, UNLHA32_BAD_COMMAND}}) {
         std::vector<Seen> seen;
         output[0] = '\0';
-        EXPECT_EQ(UnlhaListMembers(c.archive, c.callback, &seen, output, sizeof output), c.result) << output;
+        EXPECT_EQ(UnlhaListMembers(c.archive, c.flags, c.callback, &seen, output, sizeof output), c.result) << output;
         EXPECT_TRUE(seen.empty());
         EXPECT_NE(std::string(output).find("エラー: "), std::string::npos) << output;
     }
+}
+
+TEST_F(ProgramInterface, ListChecksEachFilesDataWhenAskedAndSaysWhichFailed) {
+    const std::string good(5000, 'g');
+    std::string bad = test::Member({.name = "bad.txt", .data = "0123456789"});
+    bad[bad.size() - 3] ^= 0x01;  // a byte of its stored data: the CRC no longer matches
+    const std::string path = dir_.Write(
+        "data.lzh", test::Member({.name = "good.txt", .data = good}) + bad +
+                        test::Member({.name = "dir", .directory = true}) +
+                        test::Member({.name = "odd.txt", .data = "??", .method = "-lhx-"}) + test::kEnd);
+
+    const Listing unchecked = List(path);
+    EXPECT_EQ(unchecked.result, UNLHA32_SUCCESS) << "a list reads no data: " << unchecked.output;
+    for (const Seen &member : unchecked.members) EXPECT_EQ(member.crcChecked, 0) << member.name;
+
+    const Listing checked = List(path, 1 << 16, UNLHA32_LIST_CHECK_DATA);
+    EXPECT_EQ(checked.result, UNLHA32_DAMAGED) << checked.output;
+    ASSERT_EQ(checked.members.size(), 4u);
+    EXPECT_EQ(checked.members[0].crcChecked, 1);
+    EXPECT_EQ(checked.members[0].damage, "");
+    EXPECT_EQ(checked.members[1].crcChecked, 0);
+    EXPECT_NE(checked.members[1].damage.find("CRC"), std::string::npos) << checked.members[1].damage;
+    EXPECT_NE(checked.output.find("損傷: bad.txt: "), std::string::npos) << checked.output;
+    EXPECT_EQ(checked.members[2].crcChecked, 0) << "a folder has no data";
+    EXPECT_EQ(checked.members[3].crcChecked, 0);
+    EXPECT_EQ(checked.members[3].damage, "") << "a method this library lacks is no damage";
+    EXPECT_NE(checked.output.find("odd.txt"), std::string::npos) << checked.output;
 }
 
 // A job whose progress callback holds the command at its first report until
