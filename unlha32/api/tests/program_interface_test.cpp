@@ -348,6 +348,15 @@ TEST_F(ProgramInterface, AJobFollowsTheWorkToItsEndAndItsCallbackCanStopIt) {
     UnlhaJobCancel(nullptr);
 }
 
+// The values programs were built with: a 1.x library never changes them.
+static_assert(UNLHA32_SUCCESS == 0 && UNLHA32_FAILED == 1 && UNLHA32_KEPT == 2 && UNLHA32_DAMAGED == 3 &&
+              UNLHA32_CANNOT_OPEN == 4 && UNLHA32_CANCELLED == 5 && UNLHA32_BAD_COMMAND == 6 &&
+              UNLHA32_OUTPUT_TOO_SMALL == 7);
+static_assert(UNLHA32_MEMBER_FILE == 0 && UNLHA32_MEMBER_FOLDER == 1 && UNLHA32_MEMBER_LINK == 2);
+static_assert(UNLHA32_DIALOG_GENERAL == 1 && UNLHA32_DIALOG_EXTRACT == 2 && UNLHA32_DIALOG_PACK == 3 &&
+              UNLHA32_DIALOG_CLOSED == 0 && UNLHA32_DIALOG_NO_DISPLAY == 1 && UNLHA32_DIALOG_FAILED == 2);
+static_assert(UNLHA32_TIME_CREATED == 1 && UNLHA32_TIME_ACCESSED == 2 && UNLHA32_LIST_CHECK_DATA == 1);
+
 TEST(LibraryVersion, TheRunningLibraryIsTheHeadersVersion) {
     EXPECT_EQ(UnlhaVersionNumber(), static_cast<uint32_t>(UNLHA32_VERSION_NUMBER));
     EXPECT_EQ(UnlhaGetVersion(), UNLHA32_VERSION_MAJOR * 100 + UNLHA32_VERSION_MINOR);
