@@ -21,14 +21,14 @@ std::int64_t HundredNanosecondSteps(std::int64_t seconds, std::uint32_t nanoseco
     return seconds * kStepsPerSecond + nanoseconds / kNanosecondsPerStep;
 }
 
-UnlhaMember MemberStruct(const WalkedMember &member, const std::string &damage) {
+UnlhaMember MemberStruct(const WalkedMember &member, const std::string &charset, const std::string &damage) {
     const MemberHeader &header = member.header;
     UnlhaMember out{};
     out.struct_size = sizeof out;
     out.name = member.name.c_str();
     out.raw_name = reinterpret_cast<const unsigned char *>(header.path.data());
     out.raw_name_size = static_cast<std::uint32_t>(header.path.size());
-    out.name_charset = member.nameCharset.c_str();
+    out.name_charset = charset.c_str();
     out.type = TypeOf(header);
     out.link_target = member.linkTarget ? member.linkTarget->c_str() : nullptr;
     out.original_size = header.originalSize;

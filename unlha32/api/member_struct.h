@@ -10,7 +10,8 @@ namespace unlha32 {
 // A time as 100-nanosecond steps since 1970 (negative before).
 std::int64_t HundredNanosecondSteps(std::int64_t seconds, std::uint32_t nanoseconds);
 
-// `damage` holds the member's damage lines joined; it must outlive the struct.
-UnlhaMember MemberStruct(const WalkedMember &member, const std::string &damage);
+// `charset` (the name charset's iconv name) and `damage` (the member's damage
+// lines joined) must outlive the struct.
+UnlhaMember MemberStruct(const WalkedMember &member, const std::string &charset, const std::string &damage);
 
 }  // namespace unlha32

@@ -113,7 +113,8 @@ unlha32::Result ListForCaller(const char *archive, uint32_t flags, UNLHA32_MEMBE
                 dataDamaged = true;
             }
         }
-        UnlhaMember given = unlha32::MemberStruct(member, damage);
+        const std::string charset = member.nameCharset.IconvName();
+        UnlhaMember given = unlha32::MemberStruct(member, charset, damage);
         given.crc_checked = outcome.checked ? 1 : 0;
         return callback(context, &given) == 0;
     };

@@ -19,7 +19,7 @@ WalkedMember Describe(MemberHeader header) {
     WalkedMember member;
     const NameCharset charset = CharsetOfMemberText(header.path, header);
     member.name = DecodeMemberTextAs(header.path, charset);
-    member.nameCharset = charset.IconvName();
+    member.nameCharset = charset;
     if (header.linkTarget) member.linkTarget = DecodeMemberText(*header.linkTarget, header);
     member.method = header.knownMethod ? std::string(InfoOf(*header.knownMethod).id) : header.method;
     member.header = std::move(header);

@@ -17,7 +17,7 @@ namespace unlha32 {
 struct WalkedMember {
     MemberHeader header;
     std::string name;         // UTF-8, exact (DecodeMemberText): not made printable
-    std::string nameCharset;  // the charset the name's bytes were read in (its iconv name)
+    NameCharset nameCharset;  // the charset the name's bytes were read in
     std::optional<std::string> linkTarget;  // UTF-8
     // The method as listed: LHARK's -lh7- is -lk7-, so the two are told apart.
     std::string method;
