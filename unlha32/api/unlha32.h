@@ -14,6 +14,8 @@
  * character set of the calling process's locale (LC_CTYPE), the "ANSI code
  * page" of the caller: UTF-8 on most desktops, Shift-JIS (CP932) under a
  * Shift-JIS locale. Member names that have no form there are shown with '?'.
+ * The structures (UnlhaMember, UnlhaProgress) carry UTF-8 instead, as their
+ * fields say.
  *
  * Threading: the functions may be called from any thread, and from several
  * threads at once with different buffers. A command may run work on threads
@@ -29,8 +31,9 @@
  *   - Unlha and UnlhaRun without a progress callback show a long "E" or "A"
  *     as one line on standard error when that is a terminal (and no window
  *     shows it), cleared when the command ends.
- *   - UnlhaConfigDialog, and the overwrite question, in a program with a
- *     display that runs no Qt of its own start Qt for the dialog's length.
+ *   - UnlhaConfigDialog, in a program with a display that runs no Qt of
+ *     its own, starts Qt for the dialog's length (the overwrite question and
+ *     the progress window are shown only in programs that run Qt).
  *     Qt sets the process's locale from the environment when it starts
  *     (setlocale(LC_ALL, "")), and the library puts the caller's back when
  *     the dialog closes; another thread that reads the locale meanwhile sees
