@@ -302,24 +302,31 @@ check_quoting() {
   "$cmake" -DCMAKE_INSTALL_PREFIX="$prefix" -DTAVNIX_DESKTOP_SOURCE="$(dirname "$0")/.." \
     -DTAVNIX_DESKTOP_STAGING="$tmp/staging" -P "$(dirname "$0")/../install_entries.cmake" >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log" >&2; fail "writing the entries"; return; }
-  local entry apps="$prefix/share/applications" expected
+  local entry apps="$prefix/share/applications" expected file verb
+  # Each file name a user may have: each must reach tavnix as one argument,
+  # never as an option, and never run as a command.
+  local names=("a b.lzh" $'line\nend.lzh' "q\"'.lzh" '$(touch pwned).lzh' "-platform.lzh" "50%.lzh")
   for entry in tavnix tavnix-extract tavnix-pack; do
     if command -v desktop-file-validate >/dev/null; then
       desktop-file-validate "$apps/$entry.desktop" >"$tmp/validate.log" 2>&1 &&
         ! grep -q . "$tmp/validate.log" || fail "$entry.desktop: $(cat "$tmp/validate.log")"
     fi
     case $entry in
-      tavnix) expected="[L][$tmp/a b.lzh]" ;;
-      tavnix-extract) expected="[E][$tmp/a b.lzh]" ;;
-      tavnix-pack) expected="[$tmp/a b.lzh]" ;;
+      tavnix) verb="[L]" ;;
+      tavnix-extract) verb="[E]" ;;
+      tavnix-pack) verb="" ;;
     esac
-    rm -f "$tmp/called"
-    run_installed gio launch "$apps/$entry.desktop" "$tmp/a b.lzh" >"$tmp/launch.log" 2>&1 ||
-      fail "gio launch $entry.desktop: $(cat "$tmp/launch.log")"
-    for _ in $(seq 1 50); do [ -s "$tmp/called" ] && break; sleep 0.1; done
-    [ "$(cat "$tmp/called" 2>/dev/null)" = "$expected" ] ||
-      fail "$entry.desktop ran $(cat "$tmp/called" 2>/dev/null), expected $expected"
+    for file in "${names[@]}"; do
+      expected="$verb[$tmp/$file]"
+      rm -f "$tmp/called"
+      (cd "$tmp" && run_installed gio launch "$apps/$entry.desktop" "$tmp/$file") >"$tmp/launch.log" 2>&1 ||
+        fail "gio launch $entry.desktop $file: $(cat "$tmp/launch.log")"
+      for _ in $(seq 1 50); do [ -s "$tmp/called" ] && break; sleep 0.1; done
+      [ "$(cat "$tmp/called" 2>/dev/null)" = "$expected" ] ||
+        fail "$entry.desktop ran $(cat "$tmp/called" 2>/dev/null), expected $expected"
+    done
   done
+  [ ! -e "$tmp/pwned" ] || fail "a file name was run as a command"
 }
 
 check_default() {
