@@ -181,7 +181,7 @@ void DecodePm1(ByteSource &source, std::uint64_t originalSize, ByteSink &sink) {
             const std::uint64_t d = field.base + in.Take(DistanceWidth(field, p));
             if (d >= p) codec_errors::Corrupt(codec_errors::kDistanceBeforeStart);
             CopyMatch(out, static_cast<std::size_t>(d) + 1, length);
-            for (unsigned i = 0; i < length; ++i) recent.Touch(out[i]);
+            recent.Touch(out, length);
             out += length;
         }
         position += static_cast<std::uint64_t>(out - start);

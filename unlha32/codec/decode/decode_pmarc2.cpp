@@ -180,7 +180,7 @@ void DecodePm2(ByteSource &source, std::uint64_t originalSize, ByteSink &sink) {
                 const unsigned length = CopyLength(c, in);
                 const std::size_t distance = CopyOffset(c, in, codes.Offset()) + 1;
                 CopyMatch(out, distance, length);
-                for (unsigned i = 0; i < length; ++i) recent.Touch(out[i]);
+                recent.Touch(out, length);
                 out += length;
             }
             const std::uint64_t produced = position + static_cast<std::uint64_t>(out - start);

@@ -32,9 +32,12 @@ public:
 
     // Moves `b` to the front: a copied byte.
     void Touch(std::uint8_t b) {
-        if (list_[0] == b) return;
-        const auto *at = static_cast<const std::uint8_t *>(std::memchr(list_.data(), b, list_.size()));
-        Take(static_cast<unsigned>(at - list_.data()));
+        if (list_[0] != b) Take(IndexOf(b));
+    }
+
+    // Moves the bytes of a copy to the front, one after the other.
+    void Touch(const std::uint8_t *bytes, unsigned count) {
+        for (unsigned i = 0; i < count; ++i) Touch(bytes[i]);
     }
 
     // Where `b` stands now: what an encoder writes for it.
