@@ -21,7 +21,8 @@ std::int64_t HundredNanosecondSteps(std::int64_t seconds, std::uint32_t nanoseco
     return seconds * kStepsPerSecond + nanoseconds / kNanosecondsPerStep;
 }
 
-UnlhaMember MemberStruct(const WalkedMember &member, const std::string &charset, const std::string &damage) {
+UnlhaMember MemberStruct(const WalkedMember &member, const std::string &charset, const std::string &damage,
+                         bool crcChecked) {
     const MemberHeader &header = member.header;
     UnlhaMember out{};
     out.struct_size = sizeof out;
@@ -47,7 +48,7 @@ UnlhaMember MemberStruct(const WalkedMember &member, const std::string &charset,
     out.msdos_attributes = header.msdosAttributes;
     out.crc = header.crc;
     out.crc_stored = header.crcStored ? 1 : 0;
-    out.crc_checked = 0;
+    out.crc_checked = crcChecked ? 1 : 0;
     out.header_level = header.level;
     out.os_id = header.osId;
     out.header_offset = header.headerOffset;

@@ -11,7 +11,9 @@ namespace unlha32 {
 std::int64_t HundredNanosecondSteps(std::int64_t seconds, std::uint32_t nanoseconds);
 
 // `charset` (the name charset's iconv name) and `damage` (the member's damage
-// lines joined) must outlive the struct.
-UnlhaMember MemberStruct(const WalkedMember &member, const std::string &charset, const std::string &damage);
+// lines joined) must outlive the struct. `crcChecked`: its data was decoded
+// and matched.
+UnlhaMember MemberStruct(const WalkedMember &member, const std::string &charset, const std::string &damage,
+                         bool crcChecked);
 
 }  // namespace unlha32

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "unlha32/api/job.h"
 #include "unlha32/api/kept_output.h"
@@ -37,27 +38,15 @@ std::unique_ptr<unlha32::ProgressView> ViewFor(const UnlhaJob *job, UnlhaWindowH
     return unlha32::MakeProgressView(owner);
 }
 
-int RunWithJob(UnlhaJob *job, UnlhaWindowHandle owner, const char *command, char *output, uint32_t size) {
+// Every command's frame: what this thread kept is dropped, the command
+// writes its words, and they go to the caller's buffer (or are kept). Nothing
+// thrown gets out.
+template <typename Command>
+int Answer(char *output, uint32_t size, Command &&command) {
     unlha32::ForgetKeptOutput();
     try {
         unlha32::CommandOutput out;
-        unlha32::Result result;
-        if (command == nullptr) {
-            out.Line("エラー: コマンドが指定されていません。");
-            result = unlha32::Result::kBadCommand;
-        } else {
-            // Read for every command, so that a change in the settings
-            // dialog counts from the next command on, whoever calls it.
-            const unlha32::LibrarySettings settings = unlha32::LoadLibrarySettings();
-            auto prompt = unlha32::MakeOverwritePrompt(owner);
-            const auto view = ViewFor(job, owner);
-            unlha32::Progress progress(view.get());
-            if (job != nullptr) {
-                progress.FollowCancel(job->cancelled);
-                if (job->progress != nullptr) progress.ShowFromTheStart();
-            }
-            result = unlha32::RunCommand(std::string_view(command), *prompt, out, settings, &progress);
-        }
+        const unlha32::Result result = command(out);
         return unlha32::DeliverOutput(out.Text(), static_cast<int>(result), output, size);
     } catch (...) {
         unlha32::WritePlainOutput(output, size, kInternalError);
@@ -65,14 +54,32 @@ int RunWithJob(UnlhaJob *job, UnlhaWindowHandle owner, const char *command, char
     }
 }
 
+unlha32::Result RunWithJob(UnlhaJob *job, UnlhaWindowHandle owner, const char *command, unlha32::CommandOutput &out) {
+    if (command == nullptr) {
+        out.Line("エラー: コマンドが指定されていません。");
+        return unlha32::Result::kBadCommand;
+    }
+    // Read for every command, so that a change in the settings dialog
+    // counts from the next command on, whoever calls it.
+    const unlha32::LibrarySettings settings = unlha32::LoadLibrarySettings();
+    auto prompt = unlha32::MakeOverwritePrompt(owner);
+    const auto view = ViewFor(job, owner);
+    unlha32::Progress progress(view.get());
+    if (job != nullptr) {
+        progress.FollowCancel(job->cancelled);
+        if (job->progress != nullptr) progress.ShowFromTheStart();
+    }
+    return unlha32::RunCommand(std::string_view(command), *prompt, out, settings, &progress);
+}
+
 }  // namespace
 
 extern "C" int Unlha(UnlhaWindowHandle owner, const char *command, char *output, uint32_t size) {
-    return RunWithJob(nullptr, owner, command, output, size);
+    return Answer(output, size, [&](unlha32::CommandOutput &out) { return RunWithJob(nullptr, owner, command, out); });
 }
 
 extern "C" int UnlhaRun(UnlhaJob *job, UnlhaWindowHandle owner, const char *command, char *output, uint32_t size) {
-    return RunWithJob(job, owner, command, output, size);
+    return Answer(output, size, [&](unlha32::CommandOutput &out) { return RunWithJob(job, owner, command, out); });
 }
 
 extern "C" UnlhaJob *UnlhaJobCreate(UNLHA32_PROGRESS_CALLBACK progress, void *context) {
@@ -94,28 +101,40 @@ namespace {
 
 constexpr uint32_t kKnownListFlags = UNLHA32_LIST_CHECK_DATA;
 
+// Lines of text as one, a line end between them.
+std::string Joined(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
 // Each member as the caller's struct, its data checked first when asked.
 unlha32::Result ListForCaller(const char *archive, uint32_t flags, UNLHA32_MEMBER_CALLBACK callback, void *context,
                               unlha32::CommandOutput &out) {
+    if (archive == nullptr || callback == nullptr) {
+        out.Line("エラー: 書庫ファイルか、メンバーを受け取る関数が指定されていません。");
+        return unlha32::Result::kBadCommand;
+    }
+    if ((flags & ~kKnownListFlags) != 0) {
+        out.Line("エラー: このライブラリの知らないフラグが指定されています。");
+        return unlha32::Result::kBadCommand;
+    }
     std::optional<unlha32::MemberDataCheck> check;
     bool dataDamaged = false;
     const auto visit = [&](const unlha32::WalkedMember &member) {
         // Opened at the first member, so that an archive that cannot be
         // opened is said once, by the walk.
         if ((flags & UNLHA32_LIST_CHECK_DATA) != 0 && !check) check.emplace(archive);
-        std::string damage;
-        for (const std::string &line : member.damageBefore) damage += (damage.empty() ? "" : "\n") + line;
+        std::vector<std::string> damage = member.damageBefore;
         unlha32::MemberDataCheck::Outcome outcome;
-        if (check) {
-            outcome = check->Check(member, out);
-            if (outcome.damage) {
-                damage += (damage.empty() ? "" : "\n") + *outcome.damage;
-                dataDamaged = true;
-            }
+        if (check) outcome = check->Check(member, out);
+        if (outcome.damage) {
+            damage.push_back(*outcome.damage);
+            dataDamaged = true;
         }
         const std::string charset = member.nameCharset.IconvName();
-        UnlhaMember given = unlha32::MemberStruct(member, charset, damage);
-        given.crc_checked = outcome.checked ? 1 : 0;
+        const std::string damageText = Joined(damage);
+        const UnlhaMember given = unlha32::MemberStruct(member, charset, damageText, outcome.checked);
         return callback(context, &given) == 0;
     };
     const unlha32::Result result = unlha32::ListMembers(archive, visit, out, unlha32::LoadLibrarySettings());
@@ -126,24 +145,9 @@ unlha32::Result ListForCaller(const char *archive, uint32_t flags, UNLHA32_MEMBE
 
 extern "C" int UnlhaListMembers(const char *archive, uint32_t flags, UNLHA32_MEMBER_CALLBACK callback, void *context,
                                 char *output, uint32_t size) {
-    unlha32::ForgetKeptOutput();
-    try {
-        unlha32::CommandOutput out;
-        unlha32::Result result;
-        if (archive == nullptr || callback == nullptr) {
-            out.Line("エラー: 書庫ファイルか、メンバーを受け取る関数が指定されていません。");
-            result = unlha32::Result::kBadCommand;
-        } else if ((flags & ~kKnownListFlags) != 0) {
-            out.Line("エラー: このライブラリの知らないフラグが指定されています。");
-            result = unlha32::Result::kBadCommand;
-        } else {
-            result = ListForCaller(archive, flags, callback, context, out);
-        }
-        return unlha32::DeliverOutput(out.Text(), static_cast<int>(result), output, size);
-    } catch (...) {
-        unlha32::WritePlainOutput(output, size, kInternalError);
-        return UNLHA32_FAILED;
-    }
+    return Answer(output, size, [&](unlha32::CommandOutput &out) {
+        return ListForCaller(archive, flags, callback, context, out);
+    });
 }
 
 extern "C" int UnlhaLastOutput(char *output, uint32_t size, uint32_t *needed) {

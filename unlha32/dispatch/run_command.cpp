@@ -84,9 +84,7 @@ Result ListMembers(const std::string &archivePath, const MemberVisitor &visit, C
     return SayingFailures(out, [&] {
         if (archivePath.empty()) throw CommandLineError("書庫ファイルが指定されていません。");
         const MemberWalkEnd end = WalkMembers(archivePath, AssumedNameCharset(settings.archiveNames), visit);
-        for (const std::string &line : end.notes) out.Line(line);
-        for (const std::string &line : end.damage) out.Line(line);
-        if (!end.failure.empty()) out.Line("エラー: " + end.failure);
+        SayAfterMembers(end, out);
         return end.result;
     });
 }

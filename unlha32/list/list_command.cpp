@@ -121,9 +121,7 @@ Result ListArchive(const std::string &archivePath, CommandOutput &out, std::opti
     });
     out.Line(ListSeparatorLine());
     out.Line(ListTotalsLine(totals));
-    for (const std::string &line : end.notes) out.Line(line);
-    for (const std::string &line : end.damage) out.Line(line);
-    if (!end.failure.empty()) out.Line("エラー: " + end.failure);
+    SayAfterMembers(end, out);
     return end.result;
 }
 

@@ -57,4 +57,10 @@ MemberWalkEnd WalkMembers(const std::string &archivePath, std::optional<NameChar
     return end;
 }
 
+void SayAfterMembers(const MemberWalkEnd &end, CommandOutput &out) {
+    for (const std::string &line : end.notes) out.Line(line);
+    for (const std::string &line : end.damage) out.Line(line);
+    if (!end.failure.empty()) out.Line("エラー: " + end.failure);
+}
+
 }  // namespace unlha32

@@ -10,6 +10,7 @@
 #include "unlha32/base/result.h"
 #include "unlha32/format/member_header.h"
 #include "unlha32/format/name_charset.h"
+#include "unlha32/pipeline/command_output.h"
 
 namespace unlha32 {
 
@@ -42,5 +43,8 @@ using MemberVisitor = std::function<bool(const WalkedMember &)>;
 // archive cannot be opened; every later failure ends up in the result.
 MemberWalkEnd WalkMembers(const std::string &archivePath, std::optional<NameCharset> names,
                           const MemberVisitor &visit);
+
+// What is said after the members: the notes, the damage, the failure.
+void SayAfterMembers(const MemberWalkEnd &end, CommandOutput &out);
 
 }  // namespace unlha32
