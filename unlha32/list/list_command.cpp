@@ -78,13 +78,14 @@ std::string ListHeaderLine() {
 
 std::string ListSeparatorLine() { return std::string(kLineWidth, '-'); }
 
-std::string ListMemberLine(const ListedMember &member) {
+std::string ListMemberLine(const WalkedMember &member) {
+    const MemberHeader &header = member.header;
     char columns[128];
     char crc[8] = "----";
-    if (member.crcStored) std::snprintf(crc, sizeof crc, "%04X", member.crc);
-    std::snprintf(columns, sizeof columns, " %12" PRIu64 " %12" PRIu64 " %s %s %-5s %s", member.originalSize,
-                  member.compressedSize, Ratio(member.compressedSize, member.originalSize).c_str(),
-                  LocalTime(member.mtime).c_str(), ShownText(member.method).c_str(), crc);
+    if (header.crcStored) std::snprintf(crc, sizeof crc, "%04X", header.crc);
+    std::snprintf(columns, sizeof columns, " %12" PRIu64 " %12" PRIu64 " %s %s %-5s %s", header.originalSize,
+                  header.compressedSize, Ratio(header.compressedSize, header.originalSize).c_str(),
+                  LocalTime(header.mtime).c_str(), ShownText(member.method).c_str(), crc);
     std::string line = " " + PadRight(ShownName(member.name), kNameColumn) + columns;
     if (member.linkTarget) line += " -> " + ShownText(*member.linkTarget);
     return line;
@@ -103,20 +104,11 @@ Result ListArchive(const std::string &archivePath, CommandOutput &out, std::opti
     ListTotals totals;
     // Damage and notes are said after the totals, so that the rows between
     // the separators stay members only.
-    const MemberWalkEnd end = WalkMembers(archivePath, names, [&](const WalkedMember &walked) {
-        ListedMember member;
-        member.name = walked.name;
-        member.originalSize = walked.header.originalSize;
-        member.compressedSize = walked.header.compressedSize;
-        member.mtime = walked.header.mtime;
-        member.method = walked.method;
-        member.crc = walked.header.crc;
-        member.crcStored = walked.header.crcStored;
-        member.linkTarget = walked.linkTarget;
+    const MemberWalkEnd end = WalkMembers(archivePath, names, [&](const WalkedMember &member) {
         out.Line(ListMemberLine(member));
         ++totals.members;
-        totals.originalSize += member.originalSize;
-        totals.compressedSize += member.compressedSize;
+        totals.originalSize += member.header.originalSize;
+        totals.compressedSize += member.header.compressedSize;
         return true;
     });
     out.Line(ListSeparatorLine());

@@ -20,20 +20,10 @@
 
 #include "unlha32/base/result.h"
 #include "unlha32/format/name_charset.h"
+#include "unlha32/list/member_walk.h"
 #include "unlha32/pipeline/command_output.h"
 
 namespace unlha32 {
-
-struct ListedMember {
-    std::string name;  // stored name as UTF-8
-    std::uint64_t originalSize = 0;
-    std::uint64_t compressedSize = 0;
-    std::int64_t mtime = 0;  // Unix seconds, shown in local time
-    std::string method;
-    std::uint16_t crc = 0;
-    bool crcStored = true;  // false: the header has no CRC, shown as "----"
-    std::optional<std::string> linkTarget;  // UTF-8
-};
 
 struct ListTotals {
     std::uint64_t members = 0;
@@ -44,7 +34,8 @@ struct ListTotals {
 // The lines of the list, without their CR LF.
 std::string ListHeaderLine();
 std::string ListSeparatorLine();
-std::string ListMemberLine(const ListedMember &member);
+// The time in local time; a header without a CRC shows "----".
+std::string ListMemberLine(const WalkedMember &member);
 std::string ListTotalsLine(const ListTotals &totals);
 
 // Lists the archive at `archivePath` (file-system bytes). kSuccess, or
