@@ -77,8 +77,7 @@ bool ArchiveReader::StubWithOwnMemberBefore(std::uint64_t offset) {
 bool ArchiveReader::Recover(std::uint64_t at, const std::string &reason) {
     // A header whose own sizes still lead to a sound header: it alone is lost.
     if (std::optional<MemberHeader> damaged = scanner_.ParseAt(at, HeaderChecks::SkipChecksum)) {
-        const std::uint64_t size = file_.Size();
-        if (damaged->dataOffset <= size && damaged->compressedSize <= size - damaged->dataOffset) {
+        if (DataInsideFile(*damaged, file_.Size())) {
             const std::uint64_t end = damaged->dataOffset + damaged->compressedSize;
             if (end > at && scanner_.SoundHeaderOrEndAt(end)) {
                 skipped_(SkippedBytes{at, end, reason, std::move(*damaged)});
@@ -144,13 +143,12 @@ std::optional<MemberHeader> ArchiveReader::Next() {
         header.assumedNames = assumedNames_;
         lastDataOffset_ = header.dataOffset;
         const std::uint64_t size = file_.Size();
-        if (header.dataOffset <= size && header.compressedSize <= size - header.dataOffset) {
+        finished_ = false;
+        if (DataInsideFile(header, size)) {
             position_ = header.dataOffset + header.compressedSize;
-            finished_ = false;
         } else {
             // The data is cut short: the member is still given (what can be read
             // of it is), and the next call says where the archive ends early.
-            finished_ = false;
             position_ = header.dataOffset;
             cutShort_ = "書庫「" + file_.Path() + "」が途中で切れています: " + std::to_string(header.dataOffset) +
                         " バイト目からのメンバーのデータ (" + std::to_string(header.compressedSize) + " バイト) の途中、" +

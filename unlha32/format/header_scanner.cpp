@@ -82,7 +82,7 @@ std::span<const std::uint8_t> HeaderScanner::BytesFrom(std::uint64_t offset) {
 bool HeaderScanner::SaneAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
     try {
         const MemberHeader h = ParseHeaderIn(file_, offset, bytes, HeaderChecks::All);
-        return h.dataOffset <= file_.Size() && h.compressedSize <= file_.Size() - h.dataOffset;
+        return DataInsideFile(h, file_.Size());
     } catch (const CorruptArchive &) {
         return false;
     }

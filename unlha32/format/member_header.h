@@ -66,4 +66,9 @@ struct MemberHeader {
     std::uint64_t dataOffset = 0;    // where the compressed data starts
 };
 
+// True when the member's data lies wholly inside a file of `fileSize` bytes.
+inline bool DataInsideFile(const MemberHeader &header, std::uint64_t fileSize) {
+    return header.dataOffset <= fileSize && header.compressedSize <= fileSize - header.dataOffset;
+}
+
 }  // namespace unlha32
