@@ -12,13 +12,9 @@
 namespace unlha32 {
 namespace {
 
-// Bytes of a header that a quick look needs: the method ID and the level.
-constexpr std::size_t kProbe = 22;
-// The method ID's place: five bytes, a dash at each end.
-constexpr std::size_t kMethodIdOffset = 2;
-constexpr std::size_t kMethodIdLength = 5;
+constexpr std::size_t kProbe = kCommonFieldsSize;
+// The method ID has a dash at each end.
 constexpr std::size_t kMethodIdLastDash = kMethodIdOffset + kMethodIdLength - 1;
-constexpr std::size_t kCompressedSizeOffset = 7;
 constexpr char kPmarcProgramId[] = "-pms-";
 // What looks for a program's text reads at a time.
 constexpr std::size_t kLookBlock = 64 * 1024;

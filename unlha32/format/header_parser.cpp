@@ -131,10 +131,10 @@ void Finish(Parsed &parsed) {
 MemberHeader ParseHeader(HeaderBytes &bytes, HeaderChecks checks);
 
 void ReadCommonFields(const std::uint8_t *p, MemberHeader &h) {
-    h.method.assign(reinterpret_cast<const char *>(p + 2), 5);
-    h.compressedSize = le::Read32(p + 7);
+    h.method.assign(reinterpret_cast<const char *>(p + kMethodIdOffset), kMethodIdLength);
+    h.compressedSize = le::Read32(p + kCompressedSizeOffset);
     h.originalSize = le::Read32(p + 11);
-    h.level = p[20];
+    h.level = p[kLevelOffset];
 }
 
 // A level-0 header: the name follows 22 bytes of fixed fields; the data's

@@ -16,6 +16,15 @@ namespace unlha32 {
 inline constexpr std::size_t kMaxHeaderSize = 64 * 1024;
 inline constexpr std::size_t kMaxLevel3HeaderSize = 1024 * 1024;
 
+// The fields that every level keeps at the same place: the method ID, the
+// compressed size, the level. The first 22 bytes hold them all: what a
+// quick look at a possible header reads.
+inline constexpr std::size_t kMethodIdOffset = 2;
+inline constexpr std::size_t kMethodIdLength = 5;
+inline constexpr std::size_t kCompressedSizeOffset = 7;
+inline constexpr std::size_t kLevelOffset = 20;
+inline constexpr std::size_t kCommonFieldsSize = 22;
+
 // True when the five bytes look like a method ID: "-l??-", "-lz?-", "-pm?-".
 bool LooksLikeMethodId(const std::uint8_t *id);
 

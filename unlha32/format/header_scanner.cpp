@@ -19,13 +19,10 @@ constexpr std::size_t kWindowSize = 1024 * 1024 + kMaxHeaderSize;
 // crafted to look like a header at every step cost a scan this much per
 // step at most.
 constexpr std::size_t kLargestFoundHeader = 4096;
-// Bytes of a header that a quick look needs: the method ID and the level.
-constexpr std::size_t kProbe = 22;
+constexpr std::size_t kProbe = kCommonFieldsSize;
 // What some writers pad an archive with after its end mark (MS-DOS's end of
 // text).
 constexpr std::uint8_t kPaddingByte = 0x1A;
-constexpr std::size_t kMethodIdOffset = 2;
-constexpr std::size_t kLevelOffset = 20;
 constexpr std::uint8_t kHighestLevel = 3;
 
 // A cheap look at a possible header before parsing it in full.
