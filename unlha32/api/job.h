@@ -3,7 +3,6 @@
 #pragma once
 
 #include <atomic>
-#include <string>
 
 #include "unlha32/api/unlha32.h"
 #include "unlha32/pipeline/progress.h"

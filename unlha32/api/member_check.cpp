@@ -21,14 +21,12 @@ MemberDataCheck::MemberDataCheck(const std::string &archivePath)
 MemberDataCheck::Outcome MemberDataCheck::Check(const WalkedMember &member, CommandOutput &out) {
     const MemberHeader &header = member.header;
     if (header.isDirectory || header.linkTarget) return {};
-    if (!header.knownMethod) {
-        out.Line("注意: " + DisplayName(member.name) + " の圧縮方式 " + ShownText(header.method) +
-                 " には対応していないため、中身を確かめていません。");
-        return {};
-    }
     try {
         CheckData(ArchiveData{fd_.Get(), path_}, header, progress_);
         return {header.crcStored, std::nullopt};
+    } catch (const UnsupportedMethod &e) {
+        out.Line("注意: " + DisplayName(member.name) + ": " + e.what() + "中身を確かめていません。");
+        return {};
     } catch (const CorruptArchive &e) {
         const std::string line = "損傷: " + DisplayName(member.name) + ": " + e.what();
         out.Line(line);
