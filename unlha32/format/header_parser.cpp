@@ -139,7 +139,7 @@ void ReadCommonFields(const std::uint8_t *p, MemberHeader &h) {
 
 // A level-0 header: the name follows 22 bytes of fixed fields; the data's
 // CRC, when there, follows the name.
-constexpr std::size_t kLevel0NameOffset = 22;
+constexpr std::size_t kLevel0NameOffset = kCommonFieldsSize;
 constexpr std::size_t kCrcFieldSize = 2;
 
 // PMarc's methods, "-pm0-" to "-pm2-" (its self-extractor's "-pms-" is no
@@ -196,7 +196,7 @@ Parsed ParseLevel0(HeaderBytes &bytes, HeaderChecks checks) {
 
 Parsed ParseLevel1(HeaderBytes &bytes, HeaderChecks checks) {
     Parsed out;
-    const std::size_t size = static_cast<std::size_t>(bytes.Need(22)[0]) + 2;
+    const std::size_t size = static_cast<std::size_t>(bytes.Need(kCommonFieldsSize)[0]) + 2;
     if (size < 27) bytes.Fail("ヘッダーの大きさ " + std::to_string(size) + " が小さすぎます");
     if (checks == HeaderChecks::All) CheckChecksum(bytes, size);
     const std::uint8_t *p = bytes.Need(size);
